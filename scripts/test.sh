@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: service unit tests (ASan + UBSan),
+# client unit tests, and the desktop tests under Xvfb.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$here/scripts/setup.sh"
+jobs="$(nproc)"
+
+echo "== client: type check, unit tests, build"
+(cd "$here/client" && npx tsc -b && npx vitest run && npm run --silent build)
+
+echo "== service: unit tests (sanitizers)"
+cmake -S "$here/service" -B "$here/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTESSAREL_SANITIZE=ON -DTESSAREL_BUILD_SHELL=OFF >/dev/null
+cmake --build "$here/build/test" -j "$jobs"
+(cd "$here/build/test" && ctest --output-on-failure)
+
+if [ -x "$here/scripts/desktop-test.sh" ]; then
+  echo "== desktop tests"
+  bash "$here/scripts/desktop-test.sh"
+fi
