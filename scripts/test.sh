@@ -15,7 +15,10 @@ cmake -S "$here/service" -B "$here/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$here/build/test" -j "$jobs"
 (cd "$here/build/test" && ctest --output-on-failure)
 
-if [ -x "$here/scripts/desktop-test.sh" ]; then
-  echo "== desktop tests"
-  bash "$here/scripts/desktop-test.sh"
-fi
+echo "== service: desktop build"
+cmake -S "$here/service" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTESSAREL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$here/build/release" -j "$jobs"
+
+echo "== desktop tests (Xvfb)"
+bash "$here/scripts/desktop-test.sh"

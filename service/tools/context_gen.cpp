@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     os << ";\nconstexpr std::size_t kFile" << i << "Size = " << packed.size() << ";\n"
        << "constexpr std::size_t kFile" << i << "Original = " << data.size() << ";\n";
   }
-  os << "constexpr EmbeddedFile kFiles[] = {\n";
+  os << "const EmbeddedFile kFiles[] = {\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string key = "/" + fs::relative(files[i], dist).generic_string();
     os << "    {\"" << key << "\", {reinterpret_cast<const unsigned char*>(kFile" << i

@@ -1,0 +1,42 @@
+#include "lib/run.hpp"
+
+#ifdef TESSAREL_TEST_HOST
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/gtk/run_desktop.hpp"
+
+// The test host: the same shell, plus a probe script run in the loaded page and
+// scripted answers for the file picker. Never shipped.
+int main(int argc, char** argv) {
+  tessarel::shell::gtk::DesktopTestHooks hooks;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--probe") {
+      std::ifstream in(argv[i + 1]);
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      hooks.probe_script = ss.str();
+    } else if (flag == "--dialog-answers") {
+      auto answers = nlohmann::json::parse(argv[i + 1], nullptr, false);
+      if (answers.is_array()) {
+        for (const auto& a : answers) hooks.dialog_answers.push_back(a.is_string() ? a.get<std::string>() : "");
+      }
+    } else {
+      std::cerr << "unknown flag " << flag << "\n";
+      return 2;
+    }
+  }
+  tessarel::shell::gtk::run_desktop(std::move(hooks));
+  return 0;
+}
+#else
+int main() {
+  tessarel::run();
+  return 0;
+}
+#endif

@@ -1,0 +1,32 @@
+#include "shell/gtk/run_desktop.hpp"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "lib/run.hpp"
+#include "shell/context_data.hpp"
+
+namespace tessarel::shell::gtk {
+
+void run_desktop(DesktopTestHooks hooks) {
+  RunSeams seams;
+  seams.make_builder = [hooks = std::move(hooks)]() mutable { return make_gtk_shell_builder(std::move(hooks)); };
+  seams.make_context = [] { return create_generated_context(generated::config_json(), generated::embedded_files()); };
+  seams.dispatcher = [](Invoke) { return false; };
+  seams.asset_handler = [](const AppHandle&, const SchemeRequest&) {
+    return SchemeResponse{404, {{"Content-Type", "text/plain"}}, "Asset unavailable"};
+  };
+  seams.err = &std::cerr;
+  if (auto status = run_with(std::move(seams))) {
+    std::cerr.flush();
+    std::_Exit(*status);
+  }
+}
+
+}  // namespace tessarel::shell::gtk
+
+namespace tessarel {
+
+void run() { shell::gtk::run_desktop({}); }
+
+}  // namespace tessarel

@@ -1,0 +1,43 @@
+// Starts the test host under Xvfb with a probe script and returns the probe's result.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+export const repoRoot = resolve(here, "../../..");
+const hostBinary = process.env.TESSAREL_TEST_HOST_BIN ?? join(repoRoot, "build/release/tessarel_test_host");
+
+export function makeDataHome() {
+  const dir = mkdtempSync(join(tmpdir(), "tessarel-desktop-"));
+  return { dir, cleanup: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+export function runProbe(probeFile, { dataHome, dialogAnswers, timeoutMs = 120000 } = {}) {
+  const args = ["-a", "-s", "-screen 0 1400x900x24", hostBinary, "--probe", probeFile];
+  if (dialogAnswers) args.push("--dialog-answers", JSON.stringify(dialogAnswers));
+  return new Promise((resolvePromise, reject) => {
+    const child = spawn("xvfb-run", args, {
+      env: { ...process.env, XDG_DATA_HOME: dataHome ?? process.env.XDG_DATA_HOME ?? tmpdir() },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let out = "";
+    let err = "";
+    child.stdout.on("data", (d) => (out += d));
+    child.stderr.on("data", (d) => (err += d));
+    const timer = setTimeout(() => {
+      child.kill("SIGKILL");
+      reject(new Error(`test host timed out; stderr:\n${err}`));
+    }, timeoutMs);
+    child.on("close", (code) => {
+      clearTimeout(timer);
+      const line = out.trim().split("\n").pop() ?? "";
+      try {
+        resolvePromise({ code, result: JSON.parse(line), stderr: err });
+      } catch {
+        reject(new Error(`no probe result (exit ${code}); stdout:\n${out}\nstderr:\n${err}`));
+      }
+    });
+  });
+}
