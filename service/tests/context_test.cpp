@@ -2,6 +2,7 @@
 
 #include <brotli/encode.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -84,6 +85,17 @@ TEST(GeneratedContext, EmbeddedFilesDecompressOnRead) {
 TEST(GeneratedContext, SemanticVersionRule) {
   for (auto ok : {"0.1.0", "1.2.3-beta.1", "10.0.0+build.5"}) EXPECT_TRUE(shell::is_semantic_version(ok)) << ok;
   for (auto bad : {"0.1", "01.0.0", "1.0.0-", "v1.0.0", ""}) EXPECT_FALSE(shell::is_semantic_version(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneratedContext, BundleIconsAreSuppliedWithTheBuild) {
+  auto ctx = tessarel::shell::create_generated_context(config_text(), {});
+  for (const auto& icon : ctx.config.bundle_icons) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TESSAREL_SOURCE_DIR) / icon)) << icon;
+  }
 }
 
 }  // namespace
