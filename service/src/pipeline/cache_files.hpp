@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "error/rom_extractor_error.hpp"
+
+namespace tessarel::pipeline {
+
+// Creates the parent directories of `path` (permission bits 0777 before the
+// process's mask) and then writes `bytes`, creating or truncating the file.
+Result<void> write_file_creating_parents(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes `bytes` to `path`, creating or truncating the file; the directory must exist.
+Result<void> write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace tessarel::pipeline
