@@ -21,6 +21,10 @@ test("the window shows the embedded page with the bridge, the policy and the gra
     assert.equal(result.unknownCommand, "Command no_such_command not found");
     assert.equal(result.fsWrite, "refused");
     assert.equal(result.appName, "tessarel");
+    assert.equal(result.cacheState.cacheProtocolVersion, 1);
+    assert.equal(result.cacheState.cacheRootDir, join(home.dir, "com.quenlowe.tessarel", "rom-cache", "v1"));
+    assert.equal(result.cacheState.existingLock, null);
+    assert.match(result.badSlot, /^invalid args `slotId` for command `verify_single_rom_slot`: /);
     assert.equal(result.listened, true);
   } finally {
     home.cleanup();

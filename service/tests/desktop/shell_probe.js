@@ -46,6 +46,13 @@ try {
 } catch (e) {
   result.fsWrite = "refused";
 }
+// The program's own commands need no grant and answer JSON.
+result.cacheState = await window.__TESSAREL__.invoke("get_rom_cache_state", {});
+try {
+  await window.__TESSAREL__.invoke("verify_single_rom_slot", { slotId: "slot9", uriOrPath: "/x" });
+} catch (e) {
+  result.badSlot = e;
+}
 result.appName = await window.__TESSAREL__.invoke("plugin:app|name", {});
 const unlisten = await window.__TESSAREL__.listen("rom-bake-progress", () => {});
 result.listened = typeof unlisten === "function";

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/command_dispatch.hpp"
 #include "shell/file_url.hpp"
 #include "shell/gtk/bridge_script.hpp"
 
@@ -433,7 +434,7 @@ void GtkApp::handle_message(const json& message, WebKitScriptMessageReply* reply
   if (cmd.starts_with("plugin:")) {
     const auto bar = cmd.find('|');
     if (bar == std::string::npos) {
-      answer(false, "Command " + cmd + " not found");
+      answer(false, command_not_found_text(cmd));
       return;
     }
     const std::string facility = cmd.substr(7, bar - 7);
@@ -463,7 +464,7 @@ void GtkApp::handle_message(const json& message, WebKitScriptMessageReply* reply
   invoke.resolve = [deliver](std::string text) { deliver(true, std::move(text)); };
   invoke.reject = [deliver](std::string text) { deliver(false, std::move(text)); };
   if (!dispatcher_ || !dispatcher_(std::move(invoke))) {
-    deliver(false, json("Command " + cmd + " not found").dump());
+    deliver(false, command_not_found_rejection(cmd));
   }
 }
 
