@@ -92,8 +92,12 @@ describe("key-binding presets", () => {
 });
 
 describe("KeybindingConfig", () => {
-  it("parses an empty object to the classic preset", () => {
-    expect(expectValid(KeybindingConfig.check({}))).toEqual(keybindingPreset("quillet_classic"));
+  it("parses an empty object to the classic preset, with new lists each time", () => {
+    const first = expectValid(KeybindingConfig.check({}));
+    expect(first).toEqual(keybindingPreset("quillet_classic"));
+    first.bindings.key_a.push("Space");
+    expect(expectValid(KeybindingConfig.check({ bindings: {} })).bindings.key_a).toEqual(["KeyZ"]);
+    expect(keybindingPreset("quillet_classic").bindings.key_a).toEqual(["KeyZ"]);
   });
 
   it("fills each missing action with its classic keys and drops unknown members", () => {
