@@ -12,3 +12,6 @@ export * from "./battle";
 export * from "./chat";
 export * from "./pokedex";
 export * from "./social";
+export * from "./settings";
+export * from "./keybindings";
+export * from "./stringPack";

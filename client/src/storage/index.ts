@@ -1,0 +1,4 @@
+export * from "./keys";
+export * from "./clientSettingsStore";
+export * from "./keybindingStore";
+export * from "./stringPackStore";
