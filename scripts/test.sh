@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: service unit tests (ASan + UBSan),
-# client unit tests, and the desktop tests under Xvfb.
+# client unit tests, client end-to-end tests in headless Chromium, and the desktop tests under Xvfb.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/setup.sh"
@@ -8,6 +8,9 @@ jobs="$(nproc)"
 
 echo "== client: type check, unit tests, build"
 (cd "$here/client" && npx tsc -b && npx vitest run && npm run --silent build)
+
+echo "== client: end-to-end tests (headless Chromium, stand-in game server)"
+(cd "$here/client" && npm run --silent test:e2e)
 
 echo "== service: unit tests (sanitizers)"
 cmake -S "$here/service" -B "$here/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -1,0 +1,5 @@
+export { startStandinServer, standinRoutes, type StandinOptions, type StandinServer } from "./server";
+export { anyRoute, StandinControl, type LoggedRequest, type RequestFilter, type ScriptedReply } from "./control";
+export { StandinStore, type WorldSettings } from "./store";
+export { allMapBundles, mapBundleFor } from "./maps";
+export type { StandinRooms } from "./rooms";
