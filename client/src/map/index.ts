@@ -4,3 +4,4 @@ export type { FollowerPlacement } from "./follower";
 export { computeFollowerPlacement, hasFollowerSprite } from "./follower";
 export type { CacheableMapBundle, MapBundleCacheDependencies, MapFetch, MapFetchAnswer } from "./mapBundleCache";
 export { MapBundleCache } from "./mapBundleCache";
+export { mapBundleCache } from "./sharedMapBundleCache";
