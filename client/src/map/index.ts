@@ -2,6 +2,5 @@ export type { StepDirection, StepEvaluation, StepMap, StepRefusalReason } from "
 export { evaluateStep, stepVectors } from "./movement";
 export type { FollowerPlacement } from "./follower";
 export { computeFollowerPlacement, hasFollowerSprite } from "./follower";
-export type { CacheableMapBundle, MapBundleCacheDependencies, MapFetch, MapFetchAnswer } from "./mapBundleCache";
-export { MapBundleCache } from "./mapBundleCache";
-export { mapBundleCache } from "./sharedMapBundleCache";
+export type { MapBundleCacheOptions, MapFetch } from "./mapBundleCache";
+export { MapBundleCache, mapBundleCache } from "./mapBundleCache";

@@ -1,60 +1,41 @@
 // The process-wide store of map bundles by map id. World entry and map
 // transfers seed it; fetches of missing neighbours fill it in the background.
-import type { MapBundle } from "../contract";
+import { MapBundle } from "../contract";
+import { apiPath, bearerHeaders, gameApiErrorFromBody, readJsonBody, resolveServerEndpoint } from "../net";
 
-/** The members of a map bundle that the cache reads. */
-export interface CacheableMapBundle {
-  mapId: string;
-  contentHash: string;
-  adjacentOpenMapIds: readonly string[];
-}
+/** The HTTP facility bundles are requested with. */
+export type MapFetch = (url: string, init: { method: "GET"; headers: Record<string, string> }) => Promise<Response>;
 
-export interface MapFetchAnswer {
-  status: number;
-  json(): Promise<unknown>;
-}
-
-/** The HTTP facility the cache requests bundles with; `fetch` fits it. */
-export type MapFetch = (url: string, init: { method: "GET"; headers: Record<string, string> }) => Promise<MapFetchAnswer>;
-
-export interface MapBundleCacheDependencies<B extends CacheableMapBundle> {
-  fetch: MapFetch;
-  /** The HTTP base used when a caller gives none, resolved at call time. */
-  resolveHttpBase: () => string;
-  /** Validates an answer body; throws the validation error on a mismatch. */
-  parseBundle: (body: unknown) => B;
-  /** The error a non-2xx answer raises. */
-  apiError: (code: string, status: number, message: string) => Error;
+export interface MapBundleCacheOptions {
+  /** Default: the page's `fetch`, looked up at request time. */
+  fetch?: MapFetch;
 }
 
 type Listener = () => void;
 
-interface Entry<B> {
-  bundle: B;
+interface Entry {
+  bundle: MapBundle;
 }
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null;
-}
+const pageFetch: MapFetch = (url, init) => fetch(url, init);
 
-function errorEnvelope(body: unknown): { code?: unknown; message?: unknown } {
-  return isObject(body) && isObject(body.error) ? body.error : {};
-}
-
-export class MapBundleCache<B extends CacheableMapBundle = MapBundle> {
-  private readonly entries = new Map<string, Entry<B>>();
-  private readonly inFlight = new Map<string, Promise<B>>();
+export class MapBundleCache {
+  private readonly entries = new Map<string, Entry>();
+  private readonly inFlight = new Map<string, Promise<MapBundle>>();
   private readonly onCacheChangeListeners = new Set<Listener>();
   /** Bumped by `clear`, so fetches started before it store nothing. */
   private generation = 0;
+  private readonly fetch: MapFetch;
 
-  constructor(private readonly deps: MapBundleCacheDependencies<B>) {}
+  constructor(options: MapBundleCacheOptions = {}) {
+    this.fetch = options.fetch ?? pageFetch;
+  }
 
   get size(): number {
     return this.entries.size;
   }
 
-  getCached(mapId: string): B | undefined {
+  getCached(mapId: string): MapBundle | undefined {
     return this.entries.get(mapId)?.bundle;
   }
 
@@ -77,7 +58,7 @@ export class MapBundleCache<B extends CacheableMapBundle = MapBundle> {
   }
 
   /** Stores a bundle that is new or changed; with a token, prefetches its neighbours. */
-  seed(bundle: B, accessToken?: string, httpBase?: string): void {
+  seed(bundle: MapBundle, accessToken?: string, httpBase?: string): void {
     const stored = this.entries.get(bundle.mapId);
     if (stored === undefined || stored.bundle.contentHash !== bundle.contentHash) {
       this.entries.set(bundle.mapId, { bundle });
@@ -87,7 +68,7 @@ export class MapBundleCache<B extends CacheableMapBundle = MapBundle> {
   }
 
   /** The cached bundle, the pending fetch of the map, or a new fetch. */
-  getOrFetch(mapId: string, accessToken: string, httpBase?: string): Promise<B> {
+  getOrFetch(mapId: string, accessToken: string, httpBase?: string): Promise<MapBundle> {
     const cached = this.entries.get(mapId);
     if (cached !== undefined) {
       this.prefetchNeighborsSilently(cached.bundle, accessToken, httpBase);
@@ -96,7 +77,7 @@ export class MapBundleCache<B extends CacheableMapBundle = MapBundle> {
     const pending = this.inFlight.get(mapId);
     if (pending !== undefined) return pending;
     // Settling removes only this fetch: after a `clear` a newer one may be in flight.
-    const fetching: Promise<B> = this.fetchAndStore(mapId, accessToken, httpBase).finally(() => {
+    const fetching: Promise<MapBundle> = this.fetchAndStore(mapId, accessToken, httpBase).finally(() => {
       if (this.inFlight.get(mapId) === fetching) this.inFlight.delete(mapId);
     });
     this.inFlight.set(mapId, fetching);
@@ -104,16 +85,16 @@ export class MapBundleCache<B extends CacheableMapBundle = MapBundle> {
   }
 
   /** Starts fetches of the bundle's missing neighbours; failures leave no trace. */
-  prefetchNeighborsSilently(bundle: B, accessToken: string, httpBase?: string): void {
+  prefetchNeighborsSilently(bundle: MapBundle, accessToken: string, httpBase?: string): void {
     for (const neighbourId of bundle.adjacentOpenMapIds) {
       if (this.entries.has(neighbourId) || this.inFlight.has(neighbourId)) continue;
       this.getOrFetch(neighbourId, accessToken, httpBase).catch(() => undefined);
     }
   }
 
-  private async fetchAndStore(mapId: string, accessToken: string, httpBase: string | undefined): Promise<B> {
+  private async fetchAndStore(mapId: string, accessToken: string, httpBase: string | undefined): Promise<MapBundle> {
     const generation = this.generation;
-    const bundle = await this.request(mapId, accessToken, httpBase ?? this.deps.resolveHttpBase());
+    const bundle = await this.request(mapId, accessToken, httpBase ?? resolveServerEndpoint().httpBaseUrl);
     // A bundle fetched before a `clear` may come from the previous server.
     if (generation === this.generation) {
       this.entries.set(mapId, { bundle });
@@ -123,18 +104,16 @@ export class MapBundleCache<B extends CacheableMapBundle = MapBundle> {
     return bundle;
   }
 
-  private async request(mapId: string, accessToken: string, httpBase: string): Promise<B> {
-    const answer = await this.deps.fetch(httpBase + "/api/v1/maps/" + encodeURIComponent(mapId), {
+  /** GET with only the bearer token: no content type, unlike the other REST calls. */
+  private async request(mapId: string, accessToken: string, httpBase: string): Promise<MapBundle> {
+    const answer = await this.fetch(httpBase + apiPath`/api/v1/maps/${mapId}`, {
       method: "GET",
-      headers: { authorization: "Bearer " + accessToken },
+      headers: bearerHeaders(accessToken),
     });
-    const body = await answer.json().catch(() => ({}));
-    if (answer.status < 200 || answer.status > 299) {
-      const envelope = errorEnvelope(body);
-      const code = typeof envelope.code === "string" ? envelope.code : "HTTP_" + answer.status;
-      const message = typeof envelope.message === "string" ? envelope.message : "拉取地图 " + mapId + " 失败";
-      throw this.deps.apiError(code, answer.status, message);
-    }
-    return this.deps.parseBundle(body);
+    const body = await readJsonBody(answer);
+    if (!answer.ok) throw gameApiErrorFromBody(body, answer.status, "拉取地图 " + mapId + " 失败");
+    return MapBundle.parse(body);
   }
 }
+
+export const mapBundleCache = new MapBundleCache();

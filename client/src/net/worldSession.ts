@@ -22,7 +22,7 @@ import {
   type WorldRoomClientMessage,
   type worldRoomClientPayloads,
 } from "../contract";
-import { mapBundleCache } from "../map";
+import { mapBundleCache } from "../map/mapBundleCache";
 import { resolveServerEndpoint } from "./endpoint";
 import { createColyseusClient, type RealtimeClient, type RealtimeRoom } from "./realtime";
 import { readRoomPlayers } from "./roomPlayers";

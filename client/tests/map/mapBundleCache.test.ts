@@ -1,35 +1,21 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ContractValidationError, MapBundle, type MapId } from "../../src/contract";
-import { MapBundleCache, type MapFetchAnswer } from "../../src/map/mapBundleCache";
+import { MapBundleCache } from "../../src/map/mapBundleCache";
+import { clearServerEndpointOverride, GameApiError, resolveServerEndpoint, saveServerEndpointOverride } from "../../src/net";
 import { mapBundle } from "../contract/fixtures";
-
-class FakeApiError extends Error {
-  constructor(
-    readonly code: string,
-    readonly status: number,
-    message: string,
-  ) {
-    super(message);
-  }
-}
 
 function bundle(mapId: MapId, adjacentOpenMapIds: MapId[] = [], contentHash = "hash-0001"): MapBundle {
   return MapBundle.parse({ ...mapBundle(), mapId, adjacentOpenMapIds, contentHash });
 }
 
-function jsonAnswer(status: number, body: unknown): MapFetchAnswer {
-  return { status, json: () => Promise.resolve(body) };
+function jsonAnswer(status: number, body: unknown): Response {
+  return new Response(JSON.stringify(body), { status });
 }
-
-const notJsonAnswer = (status: number): MapFetchAnswer => ({
-  status,
-  json: () => Promise.reject(new SyntaxError("Unexpected token")),
-});
 
 /** Answers map requests from a table; a held map answers only when released. */
 class FakeMapServer {
   readonly requests: { url: string; init: unknown }[] = [];
-  readonly answers = new Map<string, () => MapFetchAnswer>();
+  readonly answers = new Map<string, () => Response>();
   private readonly held = new Map<string, (() => void)[]>();
   private readonly holding = new Set<string>();
 
@@ -51,7 +37,7 @@ class FakeMapServer {
     return this.requests.map((r) => r.url.slice(r.url.lastIndexOf("/") + 1));
   }
 
-  readonly fetch = async (url: string, init: unknown): Promise<MapFetchAnswer> => {
+  readonly fetch = async (url: string, init: unknown): Promise<Response> => {
     this.requests.push({ url, init });
     const mapId = decodeURIComponent(url.slice(url.lastIndexOf("/") + 1));
     if (this.holding.has(mapId)) {
@@ -71,19 +57,12 @@ const settle = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 let server: FakeMapServer;
 let cache: MapBundleCache;
 let notifications: number;
-const resolveHttpBase = vi.fn(() => "http://default.test");
 const unhandled: unknown[] = [];
 const onUnhandled = (reason: unknown) => unhandled.push(reason);
 
 beforeEach(() => {
   server = new FakeMapServer();
-  resolveHttpBase.mockClear();
-  cache = new MapBundleCache({
-    fetch: server.fetch,
-    resolveHttpBase,
-    parseBundle: MapBundle.parse,
-    apiError: (code, status, message) => new FakeApiError(code, status, message),
-  });
+  cache = new MapBundleCache({ fetch: server.fetch });
   notifications = 0;
   cache.subscribe(() => {
     notifications += 1;
@@ -130,13 +109,13 @@ describe("getOrFetch", () => {
   });
 
   it.each([
-    ["a body that is not JSON", notJsonAnswer(502), "HTTP_502"],
+    ["a body that is not JSON", new Response("<h1>Bad Gateway</h1>", { status: 502 }), "HTTP_502"],
     ["an envelope without a code or message", jsonAnswer(503, { error: { retry: true } }), "HTTP_503"],
     ["a bare error text", jsonAnswer(500, { error: "boom" }), "HTTP_500"],
   ])("falls back to the status and the map's name for %s", async (_name, answer, code) => {
     server.answers.set("MAP_VIRIDIAN_CITY", () => answer);
     const failure = cache.getOrFetch("MAP_VIRIDIAN_CITY", "tok", "http://server.test");
-    await expect(failure).rejects.toBeInstanceOf(FakeApiError);
+    await expect(failure).rejects.toBeInstanceOf(GameApiError);
     await expect(failure).rejects.toMatchObject({ code, status: answer.status, message: "拉取地图 MAP_VIRIDIAN_CITY 失败" });
   });
 
@@ -155,20 +134,39 @@ describe("getOrFetch", () => {
     expect(server.requests).toEqual([]);
   });
 
-  it("resolves the default HTTP base at the time of each request", async () => {
-    server.serve(bundle("MAP_ROUTE1"), bundle("MAP_ROUTE2"));
-    await cache.getOrFetch("MAP_ROUTE1", "tok");
-    resolveHttpBase.mockReturnValue("http://moved.test");
-    await cache.getOrFetch("MAP_ROUTE2", "tok");
-    expect(server.requests.map((r) => r.url)).toEqual([
-      "http://default.test/api/v1/maps/MAP_ROUTE1",
-      "http://moved.test/api/v1/maps/MAP_ROUTE2",
-    ]);
+  it("prefetches the missing neighbours of a cached map it answers", async () => {
+    server.serve(bundle("MAP_ROUTE1"));
+    cache.seed(bundle("MAP_PALLET_TOWN", ["MAP_ROUTE1"]));
+    expect(server.requests).toEqual([]);
+    await cache.getOrFetch("MAP_PALLET_TOWN", "tok", "http://server.test");
+    await settle();
+    expect(server.requestedMaps()).toEqual(["MAP_ROUTE1"]);
+    expect(cache.size).toBe(2);
+  });
+
+  it("requests through the page's fetch from the server endpoint resolved at each call", async () => {
+    const pageServer = new FakeMapServer();
+    pageServer.serve(bundle("MAP_ROUTE1"), bundle("MAP_ROUTE2"));
+    vi.stubGlobal("fetch", pageServer.fetch);
+    try {
+      const pageCache = new MapBundleCache();
+      await pageCache.getOrFetch("MAP_ROUTE1", "tok");
+      saveServerEndpointOverride("https://moved.example/game/", "");
+      await pageCache.getOrFetch("MAP_ROUTE2", "tok");
+      expect(pageServer.requests.map((r) => r.url)).toEqual([
+        resolveServerEndpoint(undefined, null).httpBaseUrl + "/api/v1/maps/MAP_ROUTE1",
+        "https://moved.example/game/api/v1/maps/MAP_ROUTE2",
+      ]);
+    } finally {
+      clearServerEndpointOverride();
+      vi.unstubAllGlobals();
+    }
   });
 
   it("keeps a map id inside its path segment", async () => {
     await expect(cache.getOrFetch("../auth?x=1", "tok", "http://server.test")).rejects.toMatchObject({ status: 404 });
-    expect(server.requests[0]!.url).toBe("http://server.test/api/v1/maps/..%2Fauth%3Fx%3D1");
+    await expect(cache.getOrFetch("..", "tok", "http://server.test")).rejects.toBeInstanceOf(RangeError);
+    expect(server.requests.map((r) => r.url)).toEqual(["http://server.test/api/v1/maps/..%2Fauth%3Fx%3D1"]);
   });
 });
 

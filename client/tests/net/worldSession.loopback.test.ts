@@ -2,12 +2,11 @@
 // The world session against the stand-in game server over loopback: real
 // rooms, real WebSocket connections, real reconnection.
 import { describe, expect, it } from "vitest";
-import { type BattleState, type CharacterSummary, type Direction, type DuplicateLoginKick, MapBundle } from "../../src/contract";
-import { MapBundleCache } from "../../src/map/mapBundleCache";
+import type { BattleState, CharacterSummary, Direction, DuplicateLoginKick } from "../../src/contract";
+import { MapBundleCache } from "../../src/map";
 import {
   type ConnectionStatus,
   enterWorldSession,
-  GameApiError,
   GameQueuePendingError,
   type WorldMapCache,
   type WorldSession,
@@ -37,12 +36,7 @@ function recorder(): Recorder {
 
 /** A cache over the stand-in's map route that never prefetches, so a transfer target stays uncached. */
 function nonPrefetchingCache(): WorldMapCache {
-  const cache = new MapBundleCache<MapBundle>({
-    fetch: (url, init) => fetch(url, init),
-    resolveHttpBase: () => standin().httpBaseUrl,
-    parseBundle: (body) => MapBundle.parse(body),
-    apiError: (code, status, message) => new GameApiError(code, status, message),
-  });
+  const cache = new MapBundleCache();
   return {
     seed: (bundle) => cache.seed(bundle),
     getCached: (mapId) => cache.getCached(mapId),

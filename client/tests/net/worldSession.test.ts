@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { CharacterSummary, MapBundle } from "../../src/contract";
-import { MapBundleCache } from "../../src/map/mapBundleCache";
+import { CharacterSummary } from "../../src/contract";
+import { MapBundleCache } from "../../src/map";
 import {
   enterWorldSession,
   type ConnectionStatus,
@@ -68,7 +68,7 @@ interface Harness {
   realtime: FakeRealtimeClient;
   events: Event[];
   log: string[];
-  cache: MapBundleCache<MapBundle>;
+  cache: MapBundleCache;
   enterRequests: { url: string; init: RequestInit }[];
   named(name: string): unknown[][];
   toasts(): [string, ToastTone][];
@@ -91,17 +91,14 @@ async function enter({ options = {}, dependencies = {}, maps = {} }: HarnessOpti
     enterRequests.push({ url, init });
     return new Response(JSON.stringify(enterAnswer()), { status: 200 });
   });
-  const cache = new MapBundleCache<MapBundle>({
-    fetch: (url) => {
+  const cache = new MapBundleCache({
+    fetch: async (url) => {
       const mapId = decodeURIComponent(url.slice(url.lastIndexOf("/") + 1));
       log.push(`fetch ${mapId}`);
       const served = maps[mapId];
-      if (served === "hang") return new Promise(() => undefined);
-      return Promise.resolve({ status: served === undefined ? 404 : 200, json: () => Promise.resolve(served ?? {}) });
+      if (served === "hang") return new Promise<Response>(() => undefined);
+      return new Response(JSON.stringify(served ?? {}), { status: served === undefined ? 404 : 200 });
     },
-    resolveHttpBase: () => http,
-    parseBundle: (body) => MapBundle.parse(body),
-    apiError: (code, _status, message) => new Error(`${code}: ${message}`),
   });
   const realtime = new FakeRealtimeClient(log);
   const record =
@@ -633,7 +630,7 @@ describe("map transfer", () => {
     const h = await enter();
     h.room.emit("map_transfer", transferPayload(false));
     await flush();
-    expect(h.toasts()).toEqual([["切换地图分线失败: HTTP_404: 拉取地图 MAP_VIRIDIAN_CITY 失败", "warning"]]);
+    expect(h.toasts()).toEqual([["切换地图分线失败: 拉取地图 MAP_VIRIDIAN_CITY 失败", "warning"]]);
     expect(h.named("disconnected")).toEqual([[4002, "MAP_TRANSFER_FAILED"]]);
     expect(h.statuses()).toEqual(["transferring", "disconnected"]);
     expect(h.room.leaves).toEqual([true]);
