@@ -139,13 +139,19 @@ describe("world session over loopback", () => {
     }
   });
 
-  it("refuses a step into a wall with the authoritative tile", async () => {
+  it("refuses a step into a wall, and a scripted one, with the authoritative tile", async () => {
     const player = await newPlayer();
     const { session, record } = await enter(player);
     await walk(session, record, ["up", "up", "up"]);
     session.sendStep("up", false);
     await waitFor(() => record.rejections.length === 1);
     expect(record.rejections[0]).toMatchObject({ seq: 4, reason: "collision_blocked", authoritativeX: 4, authoritativeY: 1 });
+    // A scripted refusal of a step the map allows.
+    standin().rooms.realtime.scriptedMoveRejections.push("out_of_bounds");
+    session.sendStep("down", false);
+    await waitFor(() => record.rejections.length === 2);
+    expect(record.rejections[1]).toMatchObject({ seq: 5, reason: "out_of_bounds", authoritativeX: 4, authoritativeY: 1, authoritativeFacing: "up" });
+    expect(last(record.snapshots)?.lastEventNote).toBe("移动拦截 (out_of_bounds) → 拉回 (4, 1)");
     session.logout();
   });
 
