@@ -311,10 +311,10 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
     client.send("chat_history", { messages: [] });
   }
 
-  override onDrop(client: Client, code?: number): void {
+  /** A dropped player keeps the seat for a while, unless the room closed it on purpose. */
+  override onDrop(client: Client): void {
     if (this.noReconnection.has(client.sessionId)) return;
     const accountId = this.realtime.character(this.characterOf(client))?.accountId ?? "";
-    void code;
     this.allowReconnection(client, reconnectionSeconds).then(
       (resumed) => this.realtime.reseat(accountId, { room: this, client: resumed }),
       () => undefined,
