@@ -31,6 +31,8 @@ export default defineConfig(({ mode }) => {
       environment: "jsdom",
       include: ["tests/**/*.test.ts", "tests/**/*.test.tsx"],
       setupFiles: ["tests/setup.ts"],
+      // Node 20 has a global WebSocket only behind this flag; the realtime server needs it to resume dropped clients.
+      execArgv: Number(process.versions.node.split(".")[0]) < 22 ? ["--experimental-websocket"] : [],
     },
   };
 });

@@ -5,40 +5,28 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import type { Page } from "playwright-core";
-import { startStandinServer, type StandinServer } from "./standin";
-import { buildClientForTests } from "./support/buildClient";
-import { type HeadlessChromium, launchHeadlessChromium } from "./support/chromium";
-import { serveDirectory, type StaticServer } from "./support/staticServer";
+import type { StandinServer } from "./standin";
+import type { HeadlessChromium } from "./support/chromium";
+import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
+import type { StaticServer } from "./support/staticServer";
 
 const clientRoot = fileURLToPath(new URL("..", import.meta.url));
 
+let harness: ProbeHarness;
 let standin: StandinServer;
 let site: StaticServer;
 let browser: HeadlessChromium;
-let buildDir: string;
 
 before(async () => {
-  standin = await startStandinServer({ port: 0 });
-  buildDir = mkdtempSync(join(tmpdir(), "tessarel-e2e-build-"));
-  await buildClientForTests({ outDir: buildDir, gameServerHttpUrl: standin.httpBaseUrl });
-  site = await serveDirectory(buildDir);
-  browser = await launchHeadlessChromium();
+  harness = await startProbeHarness();
+  ({ standin, site, browser } = harness);
 });
 
 after(async () => {
-  await browser?.close();
-  await site?.stop();
-  await standin?.stop();
-  if (buildDir) rmSync(buildDir, { recursive: true, force: true });
+  await harness?.stop();
 });
 
-async function openProbe(): Promise<Page> {
-  const page = await browser.context.newPage();
-  await page.goto(`${site.origin}/e2e/probe/index.html`);
-  await page.waitForSelector("body[data-probe-ready=true]", { state: "attached" });
-  return page;
-}
+const openProbe = () => harness.openProbe();
 
 test("the built client page loads without script errors", async () => {
   const page = await browser.context.newPage();

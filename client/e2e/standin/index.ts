@@ -3,3 +3,4 @@ export { anyRoute, StandinControl, type LoggedRequest, type RequestFilter, type 
 export { StandinStore, type WorldSettings } from "./store";
 export { allMapBundles, mapBundleFor } from "./maps";
 export type { StandinRooms } from "./rooms";
+export { StandinRealtime, type ReceivedRoomMessage } from "./realtime";

@@ -8,3 +8,7 @@ export * from "./worldApi";
 export * from "./pokedexApi";
 export * from "./socialApi";
 export * from "./guildApi";
+export * from "./roomPlayers";
+export * from "./realtime";
+export * from "./worldSessionTypes";
+export * from "./worldSession";

@@ -162,10 +162,9 @@ describe("world entry, queue, channels and maps", () => {
       expect(queued).toMatchObject({ queued: true, characterId: character.id, preferredChannelId: 2, position: 2 });
       expect(await fetchQueueTicket(token, queued.ticketId)).toMatchObject({ status: "waiting", position: 1 });
       expect(await fetchQueueTicket(token, queued.ticketId)).toMatchObject({ status: "ready", position: 0 });
-      // Ready: the next enter gets past the queue; this stand-in has no world room yet.
-      await expect(
-        postWorldEnter(token, { characterId: character.id, queueTicketId: queued.ticketId }),
-      ).rejects.toMatchObject({ code: "WORLD_ROOM_UNAVAILABLE", status: 503 });
+      // Ready: the next enter gets past the queue to a seat in the world room of the character's map.
+      const entered = await postWorldEnter(token, { characterId: character.id, queueTicketId: queued.ticketId });
+      expect(entered).toMatchObject({ mapId: character.mapId, resolvedChannelId: 1, seatReservation: { name: "world" } });
       expect(standin().control.lastRequest("postWorldEnter").body).toEqual({
         characterId: character.id,
         preferredChannelId: 1,
