@@ -1,4 +1,5 @@
 import { localServerHost, localServerPort } from "../contract";
+import { serverEndpointOverrideStorageKey as serverEndpointOverrideKey } from "../storage/keys";
 import type { GameServerBuildSettings } from "./buildSettings";
 import {
   deriveWsBaseUrl,
@@ -19,7 +20,7 @@ export interface ServerEndpoint {
 /** The part of the Web Storage interface the override uses. */
 export type EndpointStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
 
-export const serverEndpointOverrideKey = "tessarel:server-endpoint-override:v1";
+export { serverEndpointOverrideKey };
 
 const builtInSettings: GameServerBuildSettings = {
   GAME_SERVER_HTTP_URL: import.meta.env.GAME_SERVER_HTTP_URL,
