@@ -1,5 +1,6 @@
-import { localServerHost, localServerPort } from "../contract";
+import { isPlainRecord, localServerHost, localServerPort } from "../contract";
 import { serverEndpointOverrideStorageKey as serverEndpointOverrideKey } from "../storage/keys";
+import { pageLocalStorage, readStoredJson } from "../storage/localStore";
 import type { GameServerBuildSettings } from "./buildSettings";
 import {
   deriveWsBaseUrl,
@@ -50,22 +51,17 @@ export function defaultServerEndpoint(settings: GameServerBuildSettings = builtI
 
 // `undefined` asks for the page's local storage; `null` means there is none.
 function storageOrDefault(storage: EndpointStorage | null | undefined): EndpointStorage | null {
-  if (storage !== undefined) return storage;
-  try {
-    return typeof window === "undefined" ? null : window.localStorage;
-  } catch {
-    return null;
-  }
+  return storage !== undefined ? storage : pageLocalStorage();
 }
 
 /** The stored override, or nothing when none is stored or it no longer validates. */
 export function loadServerEndpointOverride(storage?: EndpointStorage | null): ServerEndpoint | undefined {
   try {
-    const raw = storageOrDefault(storage)?.getItem(serverEndpointOverrideKey);
-    if (raw === null || raw === undefined) return undefined;
-    const stored: unknown = JSON.parse(raw);
-    if (typeof stored !== "object" || stored === null) return undefined;
-    const { httpBaseUrl, wsBaseUrl } = stored as Record<string, unknown>;
+    const target = storageOrDefault(storage);
+    if (target === null) return undefined;
+    const stored = readStoredJson(target, serverEndpointOverrideKey);
+    if (!stored.present || !isPlainRecord(stored.value)) return undefined;
+    const { httpBaseUrl, wsBaseUrl } = stored.value;
     if (typeof httpBaseUrl !== "string") return undefined;
     return normalizeServerEndpoint(httpBaseUrl, typeof wsBaseUrl === "string" ? wsBaseUrl : undefined);
   } catch {
