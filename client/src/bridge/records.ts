@@ -1,14 +1,8 @@
 // Records the native service hands to the page as JSON (command answers,
 // the bake argument and the progress event payload).
+import type { RomSlotId, VerificationTier } from "../contract/enums";
 
-export type RomSlotId =
-  | "slot1_firered"
-  | "slot2_emerald"
-  | "slot3_black_white"
-  | "slot4_heartgold_soulsilver"
-  | "slot5_platinum";
-
-export type VerificationTier = "verified_exact" | "verified_compatible";
+export type { RomSlotId, VerificationTier };
 
 export interface VerifiedSlotRecord {
   slotId: RomSlotId;

@@ -1,6 +1,7 @@
 // The bag pockets in display order.
+import type { BagPocket } from "./enums";
 
-export type BagPocketId = "items" | "key_items" | "cosmetics" | "medicine" | "battle_items" | "berries";
+export type BagPocketId = BagPocket;
 
 export interface BagPocketRow {
   readonly id: BagPocketId;

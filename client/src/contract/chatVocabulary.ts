@@ -1,17 +1,7 @@
 // Chat channels, the built-in chat tabs, GM verbs and the chat text rules.
+import type { ChatChannel } from "./enums";
 
-export type ChatChannelId =
-  | "normal"
-  | "shout"
-  | "whisper"
-  | "trade"
-  | "global"
-  | "channel"
-  | "system_announce"
-  | "guild"
-  | "battle"
-  | "system"
-  | "team";
+export type ChatChannelId = ChatChannel;
 
 export interface ChatChannelRow {
   readonly id: ChatChannelId;

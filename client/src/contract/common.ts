@@ -51,7 +51,8 @@ export const LocalizedText = defineRecord(
 );
 export type LocalizedText = Infer<typeof LocalizedText>;
 
-function isPlainRecord(value: unknown): value is Record<string, unknown> {
+/** An object that is not an array: a JSON object or a record like one. */
+export function isPlainRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 

@@ -1,12 +1,11 @@
 // Shapes of the embedded game data tables (generated JSON under ./generated).
-
-export type DexLocale = "zh-Hans" | "en";
+import type { LocalizedText } from "./common";
+import type { GoldenRegion, MapId } from "./enums";
 
 /** A name in both locales of the dictionary. */
-export interface LocalizedName {
-  readonly "zh-Hans": string;
-  readonly en: string;
-}
+export type LocalizedName = Readonly<LocalizedText>;
+
+export type DexLocale = keyof LocalizedName;
 
 export interface DexSpeciesEntry {
   readonly id: number;
@@ -99,9 +98,9 @@ export interface MapEncounters {
 }
 
 export interface GoldenMapCatalogRow {
-  readonly mapId: string;
+  readonly mapId: MapId;
   readonly directoryName: string;
-  readonly goldenRegion: string;
+  readonly goldenRegion: GoldenRegion;
   readonly name: LocalizedName;
   readonly width: number;
   readonly height: number;

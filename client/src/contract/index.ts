@@ -15,3 +15,13 @@ export * from "./social";
 export * from "./settings";
 export * from "./keybindings";
 export * from "./stringPack";
+export * from "./gameDataTypes";
+export * from "./localizedStrings";
+export * from "./itemRules";
+export * from "./bagPockets";
+export * from "./chatVocabulary";
+export * from "./encounterPools";
+export * from "./typeChart";
+export * from "./playTime";
+// gameData and romSlotCatalog are imported by path: they load bundled JSON, which
+// the stand-in server (plain Node) cannot import through this index.

@@ -1,13 +1,11 @@
 // Names of species, moves, abilities, items and system messages, with string-pack overrides.
 import type { DexLocale, LocalizedName } from "./gameDataTypes";
+import { type CustomStringPack, stringPackOverride, type StringPackTable } from "./stringPack";
 
-export type LocalizedStringTable = "species" | "moves" | "abilities" | "items" | "systemMessages";
+export type LocalizedStringTable = StringPackTable;
 
 /** The part of a user string pack the lookup reads. */
-export interface StringPackOverrides {
-  readonly locale: string;
-  readonly overrides: Readonly<Partial<Record<LocalizedStringTable, Readonly<Record<string, string>>>>>;
-}
+export type StringPackOverrides = Pick<CustomStringPack, "locale" | "overrides">;
 
 /** The part of the offline dictionary the lookup reads. */
 export type LocalizedStringSource = {
@@ -33,8 +31,8 @@ export function lookupLocalizedString(
 ): string {
   const key = String(id);
   if (stringPack && stringPack.locale === locale) {
-    const override = ownValue(stringPack.overrides[table], key);
-    if (typeof override === "string" && override.length > 0) return override;
+    const override = stringPackOverride(stringPack, table, key);
+    if (override !== undefined) return override;
   }
   if (table === "systemMessages") {
     return ownValue(dexData.systemMessages, key)?.[locale] ?? key;

@@ -1,15 +1,10 @@
 // The five ROM slots as the import wizard shows them. Display data only: the service
 // decides verification with its own copy of the prefixes, bounds and digests.
+import type { RomFormat, RomSlotId } from "./enums";
 import knownRomDigests from "./knownRomDigests.json";
 
-export type RomSlotKey =
-  | "slot1_firered"
-  | "slot2_emerald"
-  | "slot3_black_white"
-  | "slot4_heartgold_soulsilver"
-  | "slot5_platinum";
-
-export type RomFormat = "gba" | "nds";
+export type { RomFormat };
+export type RomSlotKey = RomSlotId;
 
 export interface RomSlotCatalogRow {
   readonly slotIndex: number;

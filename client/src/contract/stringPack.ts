@@ -50,7 +50,7 @@ export const builtinStringPack: CustomStringPack = Object.freeze({
  * count: a key such as "constructor" that the pack does not hold is absent.
  */
 export function stringPackOverride(
-  pack: CustomStringPack,
+  pack: Pick<CustomStringPack, "overrides">,
   table: StringPackTable,
   key: string | number,
 ): string | undefined {

@@ -1,4 +1,6 @@
-import { localServerHost, localServerPort } from "../contract";
+import { isPlainRecord, localServerHost, localServerPort } from "../contract";
+import { serverEndpointOverrideStorageKey as serverEndpointOverrideKey } from "../storage/keys";
+import { pageLocalStorage, readStoredJson } from "../storage/localStore";
 import type { GameServerBuildSettings } from "./buildSettings";
 import {
   deriveWsBaseUrl,
@@ -19,7 +21,7 @@ export interface ServerEndpoint {
 /** The part of the Web Storage interface the override uses. */
 export type EndpointStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
 
-export const serverEndpointOverrideKey = "tessarel:server-endpoint-override:v1";
+export { serverEndpointOverrideKey };
 
 const builtInSettings: GameServerBuildSettings = {
   GAME_SERVER_HTTP_URL: import.meta.env.GAME_SERVER_HTTP_URL,
@@ -49,22 +51,17 @@ export function defaultServerEndpoint(settings: GameServerBuildSettings = builtI
 
 // `undefined` asks for the page's local storage; `null` means there is none.
 function storageOrDefault(storage: EndpointStorage | null | undefined): EndpointStorage | null {
-  if (storage !== undefined) return storage;
-  try {
-    return typeof window === "undefined" ? null : window.localStorage;
-  } catch {
-    return null;
-  }
+  return storage !== undefined ? storage : pageLocalStorage();
 }
 
 /** The stored override, or nothing when none is stored or it no longer validates. */
 export function loadServerEndpointOverride(storage?: EndpointStorage | null): ServerEndpoint | undefined {
   try {
-    const raw = storageOrDefault(storage)?.getItem(serverEndpointOverrideKey);
-    if (raw === null || raw === undefined) return undefined;
-    const stored: unknown = JSON.parse(raw);
-    if (typeof stored !== "object" || stored === null) return undefined;
-    const { httpBaseUrl, wsBaseUrl } = stored as Record<string, unknown>;
+    const target = storageOrDefault(storage);
+    if (target === null) return undefined;
+    const stored = readStoredJson(target, serverEndpointOverrideKey);
+    if (!stored.present || !isPlainRecord(stored.value)) return undefined;
+    const { httpBaseUrl, wsBaseUrl } = stored.value;
     if (typeof httpBaseUrl !== "string") return undefined;
     return normalizeServerEndpoint(httpBaseUrl, typeof wsBaseUrl === "string" ? wsBaseUrl : undefined);
   } catch {

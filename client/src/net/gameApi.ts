@@ -1,3 +1,4 @@
+import { isPlainRecord } from "../contract";
 import { resolveServerEndpoint } from "./endpoint";
 import { GameApiError } from "./errors";
 
@@ -24,10 +25,6 @@ export async function readJsonBody(response: Response): Promise<unknown> {
   }
 }
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
-
 function nonEmptyText(value: unknown): string | undefined {
   return typeof value === "string" && value !== "" ? value : undefined;
 }
@@ -37,7 +34,7 @@ function nonEmptyText(value: unknown): string | undefined {
  * envelope where they are texts, else "HTTP_" + status and the fallback message.
  */
 export function gameApiErrorFromBody(body: unknown, status: number, fallbackMessage: string): GameApiError {
-  const envelope = isObject(body) && isObject(body.error) ? body.error : {};
+  const envelope = isPlainRecord(body) && isPlainRecord(body.error) ? body.error : {};
   return new GameApiError(
     nonEmptyText(envelope.code) ?? `HTTP_${status}`,
     status,

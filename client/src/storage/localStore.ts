@@ -1,22 +1,32 @@
 /** What one key holds: nothing, or the value of its JSON text. */
 export type StoredJson = { readonly present: false } | { readonly present: true; readonly value: unknown };
 
+/** The page's local storage; null without a page window or when the page refuses it. */
+export function pageLocalStorage(): Storage | null {
+  try {
+    return typeof window === "undefined" ? null : window.localStorage;
+  } catch {
+    return null;
+  }
+}
+
 /**
  * Runs `use` with the page's local storage. Without a page window, or when
  * anything on the way throws (storage refused, a text that is not JSON), the
  * fallback is answered instead.
  */
 export function withPageStorage<T>(fallback: () => T, use: (storage: Storage) => T): T {
+  const storage = pageLocalStorage();
+  if (storage === null) return fallback();
   try {
-    if (typeof window === "undefined") return fallback();
-    return use(window.localStorage);
+    return use(storage);
   } catch {
     return fallback();
   }
 }
 
 /** Reads and parses the JSON text under `key`; throws when the text is not JSON. */
-export function readStoredJson(storage: Storage, key: string): StoredJson {
+export function readStoredJson(storage: Pick<Storage, "getItem">, key: string): StoredJson {
   const stored = storage.getItem(key);
   if (stored === null) return { present: false };
   const value: unknown = JSON.parse(stored);
