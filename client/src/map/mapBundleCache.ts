@@ -1,5 +1,6 @@
 // The process-wide store of map bundles by map id. World entry and map
 // transfers seed it; fetches of missing neighbours fill it in the background.
+import type { MapBundle } from "../contract";
 
 /** The members of a map bundle that the cache reads. */
 export interface CacheableMapBundle {
@@ -40,7 +41,7 @@ function errorEnvelope(body: unknown): { code?: unknown; message?: unknown } {
   return isObject(body) && isObject(body.error) ? body.error : {};
 }
 
-export class MapBundleCache<B extends CacheableMapBundle> {
+export class MapBundleCache<B extends CacheableMapBundle = MapBundle> {
   private readonly entries = new Map<string, Entry<B>>();
   private readonly inFlight = new Map<string, Promise<B>>();
   private readonly onCacheChangeListeners = new Set<Listener>();

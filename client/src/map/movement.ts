@@ -1,7 +1,8 @@
 // The local movement rule: predicts whether one step is allowed and where it
 // lands. The game server stays authoritative and corrects the client.
+import type { Direction } from "../contract";
 
-export type StepDirection = "up" | "down" | "left" | "right";
+export type StepDirection = Direction;
 
 export type StepRefusalReason = "out_of_bounds" | "closed_boundary" | "locked_warp" | "collision_blocked";
 
@@ -9,7 +10,7 @@ export type StepEvaluation =
   | { allowed: false; reason: StepRefusalReason; messageKey?: string }
   | { allowed: true; willTransferMap: boolean; nextX: number; nextY: number; jumpedLedge: boolean };
 
-/** The members of a map bundle that the movement rule reads. */
+/** The members of a map bundle that the movement rule reads; every `MapBundle` is one. */
 export interface StepMap {
   width: number;
   height: number;

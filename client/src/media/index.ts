@@ -5,3 +5,5 @@ export { HudIcon, hudIconKinds, isHudIconImplemented } from "./HudIcon";
 export type { FullscreenResult } from "./fullscreen";
 export { applyFullscreenPreference, browserFullscreenRefusedNote } from "./fullscreen";
 export { isCoarsePointerDevice } from "./pointer";
+export type { AppInfo } from "./appInfo";
+export { buildAppInfo } from "./appInfo";

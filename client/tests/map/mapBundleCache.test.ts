@@ -1,5 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { MapBundleCache, type CacheableMapBundle, type MapFetchAnswer } from "../../src/map/mapBundleCache";
+import { ContractValidationError, MapBundle, type MapId } from "../../src/contract";
+import { MapBundleCache, type MapFetchAnswer } from "../../src/map/mapBundleCache";
+import { mapBundle } from "../contract/fixtures";
 
 class FakeApiError extends Error {
   constructor(
@@ -11,20 +13,8 @@ class FakeApiError extends Error {
   }
 }
 
-interface TestBundle extends CacheableMapBundle {
-  width: number;
-}
-
-function bundle(mapId: string, adjacentOpenMapIds: string[] = [], contentHash = "hash-0001"): TestBundle {
-  return { mapId, contentHash, adjacentOpenMapIds, width: 10 };
-}
-
-function parseBundle(body: unknown): TestBundle {
-  const value = body as Partial<TestBundle>;
-  if (typeof value.mapId !== "string" || typeof value.contentHash !== "string" || !Array.isArray(value.adjacentOpenMapIds)) {
-    throw new TypeError("not a map bundle");
-  }
-  return { mapId: value.mapId, contentHash: value.contentHash, adjacentOpenMapIds: value.adjacentOpenMapIds, width: value.width ?? 0 };
+function bundle(mapId: MapId, adjacentOpenMapIds: MapId[] = [], contentHash = "hash-0001"): MapBundle {
+  return MapBundle.parse({ ...mapBundle(), mapId, adjacentOpenMapIds, contentHash });
 }
 
 function jsonAnswer(status: number, body: unknown): MapFetchAnswer {
@@ -43,7 +33,7 @@ class FakeMapServer {
   private readonly held = new Map<string, (() => void)[]>();
   private readonly holding = new Set<string>();
 
-  serve(...bundles: TestBundle[]) {
+  serve(...bundles: MapBundle[]) {
     for (const b of bundles) this.answers.set(b.mapId, () => jsonAnswer(200, b));
   }
 
@@ -79,7 +69,7 @@ class FakeMapServer {
 const settle = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 let server: FakeMapServer;
-let cache: MapBundleCache<TestBundle>;
+let cache: MapBundleCache;
 let notifications: number;
 const resolveHttpBase = vi.fn(() => "http://default.test");
 const unhandled: unknown[] = [];
@@ -88,10 +78,10 @@ const onUnhandled = (reason: unknown) => unhandled.push(reason);
 beforeEach(() => {
   server = new FakeMapServer();
   resolveHttpBase.mockClear();
-  cache = new MapBundleCache<TestBundle>({
+  cache = new MapBundleCache({
     fetch: server.fetch,
     resolveHttpBase,
-    parseBundle,
+    parseBundle: MapBundle.parse,
     apiError: (code, status, message) => new FakeApiError(code, status, message),
   });
   notifications = 0;
@@ -151,8 +141,8 @@ describe("getOrFetch", () => {
   });
 
   it("rejects an answer that is not a map bundle with the validation error and stores nothing", async () => {
-    server.answers.set("MAP_ROUTE1", () => jsonAnswer(200, { mapId: "MAP_ROUTE1" }));
-    await expect(cache.getOrFetch("MAP_ROUTE1", "tok", "http://server.test")).rejects.toBeInstanceOf(TypeError);
+    server.answers.set("MAP_ROUTE1", () => jsonAnswer(200, { ...mapBundle(), mapId: "MAP_ROUTE1", contentHash: "short" }));
+    await expect(cache.getOrFetch("MAP_ROUTE1", "tok", "http://server.test")).rejects.toBeInstanceOf(ContractValidationError);
     expect(cache.size).toBe(0);
     expect(notifications).toBe(0);
   });

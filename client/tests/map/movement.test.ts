@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
+import { MapBundle } from "../../src/contract";
 import { evaluateStep, type StepDirection, type StepMap } from "../../src/map/movement";
+import { mapBundle } from "../contract/fixtures";
 
 // One cell per character: its tile kind and collision value.
 const legend: Record<string, [string, number]> = {
@@ -114,6 +116,16 @@ describe("evaluateStep", () => {
     expect(evaluateStep(open, 1, 1, "down")).toStrictEqual(walked(1, 1, true));
     expect(evaluateStep(open, 1, 0, "right")).toStrictEqual(walked(1, 0, true));
     expect(evaluateStep(open, 0, 0, "up")).toStrictEqual(walked(0, 0, true));
+  });
+
+  it("reads a validated map bundle", () => {
+    // 2 x 2: collision [0, 1 / 0, 0]; an open warp at (1, 1), a locked one at (0, 1); up is open, down closed.
+    const bundle = MapBundle.parse(mapBundle());
+    expect(evaluateStep(bundle, 0, 0, "right")).toStrictEqual(refused("collision_blocked"));
+    expect(evaluateStep(bundle, 1, 0, "down")).toStrictEqual(walked(1, 1, true));
+    expect(evaluateStep(bundle, 0, 0, "down")).toStrictEqual(refused("locked_warp", "MAP_WARP_LOCKED_PHASE1"));
+    expect(evaluateStep(bundle, 1, 0, "up")).toStrictEqual(walked(1, 0, true));
+    expect(evaluateStep(bundle, 1, 1, "down")).toStrictEqual(refused("closed_boundary", "MAP_BOUNDARY_CLOSED_PHASE1"));
   });
 
   it("lands every allowed step on the map, and every walk or jump on a free tile", () => {
