@@ -1,7 +1,9 @@
 #include "support/temp_dir.hpp"
 
+#include <fcntl.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -23,6 +25,20 @@ TempDir::~TempDir() {
                                  std::filesystem::perm_options::add, ec);
   }
   std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write_file(std::string_view name,
+                                          const std::vector<std::uint8_t>& bytes) const {
+  const std::filesystem::path file = path_ / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  return file;
+}
+
+shell::ReadOnlyFile open_read_only(const std::filesystem::path& path) {
+  return shell::ReadOnlyFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
 }  // namespace tessarel::testing_support
