@@ -9,8 +9,8 @@
 
 namespace tessarel::testing_support {
 
-// A fresh directory under the system temporary directory, removed with its
-// contents on destruction.
+// A fresh directory under the system's temporary directory, removed with
+// everything in it on destruction.
 class TempDir {
  public:
   TempDir();
