@@ -343,6 +343,7 @@ TEST(RomImage, ShortReadsAndSystemErrorsAreIo) {
     EXPECT_EQ(past_end.error().code(), "IO");
     ASSERT_TRUE(image->seek(~std::uint64_t{0}).has_value());
     EXPECT_FALSE(image->read_exact(out).has_value());
+    EXPECT_TRUE(image->read_exact({}).has_value());  // nothing asked, nothing missing
   }
 
   FileRomImage directory(tessarel::testing_support::open_read_only(dir.path()));

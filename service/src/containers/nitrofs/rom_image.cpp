@@ -68,10 +68,11 @@ Result<void> MemoryRomImage::seek(std::uint64_t position) {
 }
 
 Result<void> MemoryRomImage::read_exact(std::span<std::uint8_t> out) {
+  if (out.empty()) return {};
   if (position_ > bytes_.size() || bytes_.size() - position_ < out.size()) {
     return fail(short_read(position_, out.size()));
   }
-  if (!out.empty()) std::memcpy(out.data(), bytes_.data() + position_, out.size());
+  std::memcpy(out.data(), bytes_.data() + position_, out.size());
   position_ += out.size();
   return {};
 }
