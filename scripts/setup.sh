@@ -8,7 +8,7 @@ packages=(
   libssl-dev libwebp-dev nlohmann-json3-dev libboost1.81-dev libboost-url1.81-dev
   libbrotli-dev brotli libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus-x11 at-spi2-core
+  xvfb xauth dbus-x11 at-spi2-core fonts-wqy-microhei
   nodejs npm chromium
 )
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import type { BakeProgressPayload, CacheLockManifest, RomCacheState, VerifiedSlotRecord } from "../../src/bridge/records";
+import type { BakeProgressPayload, RomCacheState, VerifiedSlotRecord } from "../../src/bridge/records";
 import {
   bakeAllRomSlots,
   clearRomCache,
@@ -9,6 +9,7 @@ import {
 } from "../../src/bridge/romCommands";
 import { isNativeRuntime, NotNativeRuntimeError, shellInvoke, shellListen, shellOpenFileDialog, shellSetFullscreen } from "../../src/bridge/shell";
 import { FakeShell, installFakeShell, removeFakeShell } from "./fakeShell";
+import { sampleLockManifest as manifest } from "./recordFixtures";
 
 const blackWhiteRow: RomSlotPickerRow = {
   slotId: "slot3_black_white",
@@ -27,32 +28,6 @@ const verified: VerifiedSlotRecord = {
   anchorFingerprint: "nitrofs:a/0/9/1",
 };
 
-const manifest: CacheLockManifest = {
-  extractorVersion: 1,
-  ready: true,
-  slots: { slot3_black_white: verified },
-  assetCounts: {
-    kantoTilesets: 12,
-    kantoOverworldSprites: 150,
-    kantoItemIcons: 40,
-    hoennTilesets: 1,
-    battleSpritesSpecies: 649,
-    followerSpritesSpecies: 493,
-    criesWavCount: 649,
-    sinnohReserveIcons: 3,
-  },
-  samplePreviewAssets: {
-    kantoGeneralBottomUrl: "local-asset://localhost/maps/kanto/general__pallet_town_bottom.webp",
-    kantoGeneralTopUrl: "local-asset://localhost/maps/kanto/general__pallet_town_top.webp",
-    playerRedOverworldUrl: "local-asset://localhost/sprites/overworld/kanto/player_red.webp",
-    pokeBallIconUrl: "local-asset://localhost/icons/items/poke_ball.webp",
-    pikachuBattleFrontUrl: "local-asset://localhost/sprites/battle/25_front.webp",
-    pikachuBattleShinyUrl: "local-asset://localhost/sprites/battle/25_front_shiny.webp",
-    pikachuFollowerNormalUrl: "local-asset://localhost/sprites/follower/25_normal.webp",
-    pikachuFollowerShinyUrl: "local-asset://localhost/sprites/follower/25_shiny.webp",
-    pikachuCryWavUrl: "local-asset://localhost/audio/cries/25.wav",
-  },
-};
 
 const slotUris = {
   slot1_firered: "/roms/fr.gba",
