@@ -162,8 +162,10 @@ void GtkAppHandle::emit_event(std::string_view event, std::string payload_json) 
   });
 }
 
-void reply_with(WebKitScriptMessageReply* reply, bool ok, const json& value) {
-  json envelope = {{"ok", ok}, {ok ? "value" : "error", value}};
+// Answers a bridge call. Ordered JSON keeps the members of a command's answer
+// in the order the service wrote them.
+void reply_with(WebKitScriptMessageReply* reply, bool ok, const nlohmann::ordered_json& value) {
+  nlohmann::ordered_json envelope = {{"ok", ok}, {ok ? "value" : "error", value}};
   const std::string text = envelope.dump(-1, ' ', false, json::error_handler_t::replace);
   JSCContext* context = jsc_context_new();
   JSCValue* str = jsc_value_new_string(context, text.c_str());
@@ -452,7 +454,7 @@ void GtkApp::handle_message(const json& message, WebKitScriptMessageReply* reply
   auto deliver = [reply, answered](bool ok, std::string text) {
     if (answered->exchange(true)) return;
     post_to_main([reply, ok, text = std::move(text)] {
-      json value = json::parse(text, nullptr, false);
+      auto value = nlohmann::ordered_json::parse(text, nullptr, false);
       if (value.is_discarded()) value = text;
       reply_with(reply, ok, value);
     });
@@ -560,7 +562,7 @@ void GtkApp::open_file_dialog(const json& options, std::function<void(bool, json
 
 void GtkApp::deliver_event(const std::string& event, const std::string& payload_json) {
   if (view_ == nullptr || !page_is_own_origin()) return;
-  json payload = json::parse(payload_json, nullptr, false);
+  auto payload = nlohmann::ordered_json::parse(payload_json, nullptr, false);
   if (payload.is_discarded()) payload = payload_json;
   for (auto [it, end] = listeners_.equal_range(event); it != end; ++it) {
     const std::string js = "window.__TESSAREL_EVENTS__ && window.__TESSAREL_EVENTS__.dispatch(" +
@@ -579,8 +581,12 @@ void GtkApp::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer raw
 }
 
 void GtkApp::run_probe() {
+  // The page serialises the probe's result itself: a value handed across the
+  // process boundary does not keep the order of its object members.
+  const std::string script = "const probe = async () => {\n" + hooks_.probe_script +
+                             "\n};\nreturn JSON.stringify(await probe());";
   webkit_web_view_call_async_javascript_function(
-      view_, hooks_.probe_script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer raw) {
         auto* self = static_cast<GtkApp*>(raw);
         GError* error = nullptr;
@@ -590,7 +596,7 @@ void GtkApp::run_probe() {
           if (error) g_error_free(error);
           self->exit_status_ = 1;
         } else {
-          g_autofree char* text = jsc_value_to_json(value, 0);
+          g_autofree char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
           std::printf("%s\n", text ? text : "null");
           g_object_unref(value);
         }
