@@ -162,9 +162,11 @@ void GtkAppHandle::emit_event(std::string_view event, std::string payload_json) 
   });
 }
 
-void reply_with(WebKitScriptMessageReply* reply, bool ok, const json& value) {
-  json envelope = {{"ok", ok}, {ok ? "value" : "error", value}};
-  const std::string text = envelope.dump(-1, ' ', false, json::error_handler_t::replace);
+// `Json` is nlohmann::ordered_json for command answers, whose members keep their order.
+template <class Json>
+void reply_with(WebKitScriptMessageReply* reply, bool ok, const Json& value) {
+  Json envelope = {{"ok", ok}, {ok ? "value" : "error", value}};
+  const std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
   JSCContext* context = jsc_context_new();
   JSCValue* str = jsc_value_new_string(context, text.c_str());
   webkit_script_message_reply_return_value(reply, str);
@@ -424,7 +426,7 @@ void GtkApp::handle_message(const json& message, WebKitScriptMessageReply* reply
   // carrying the token that only that page's bridge knows.
   if (!message.is_object() || !message.contains("token") || message["token"] != token_ ||
       !page_is_own_origin() || window_label_ != ctx_.grant.window_label) {
-    reply_with(reply, false, "call refused: not from the application's own page in window main");
+    reply_with(reply, false, json("call refused: not from the application's own page in window main"));
     return;
   }
   const std::string cmd = message.value("cmd", std::string());
@@ -452,7 +454,7 @@ void GtkApp::handle_message(const json& message, WebKitScriptMessageReply* reply
   auto deliver = [reply, answered](bool ok, std::string text) {
     if (answered->exchange(true)) return;
     post_to_main([reply, ok, text = std::move(text)] {
-      json value = json::parse(text, nullptr, false);
+      auto value = nlohmann::ordered_json::parse(text, nullptr, false);
       if (value.is_discarded()) value = text;
       reply_with(reply, ok, value);
     });
