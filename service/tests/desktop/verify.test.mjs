@@ -33,7 +33,7 @@ test("the page verifies a synthetic image for every slot and gets the refusals a
       const answer = result.slots[slot];
       assert.ok(answer.resolved, `${slot}: ${JSON.stringify(answer)}`);
       const record = answer.resolved;
-      assert.deepEqual(Object.keys(record), [
+      assert.deepEqual(answer.keys, [
         "slotId", "gameCode", "revision", "byteLength", "sha1Hex", "tier", "anchorFingerprint",
       ]);
       assert.equal(record.slotId, slot);
