@@ -3,8 +3,8 @@
 namespace tessarel::pipeline {
 namespace {
 
-// Verifies the slot's image, records it and closes the image. The DS assets
-// themselves are baked by the slot steps below once their readers exist.
+// Verifies the slot's image, records it and closes the image. The steps below
+// bake no DS assets yet: each is the place where its slot's extraction goes.
 Result<void> verify_and_record(BakeRun& run, RomSlotId slot) {
   auto opened = open_verified_slot(run, slot);
   if (!opened) return fail(std::move(opened.error()));

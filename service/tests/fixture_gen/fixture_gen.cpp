@@ -1,5 +1,6 @@
 // Writes one synthetic ROM image per slot into a directory, for the desktop
-// tests: each passes verification through the real command.
+// tests: each passes verification through the real command, and the GBA images
+// carry the tile sets, sprite and icon tables that the bake extracts.
 //
 //   tessarel_fixture_gen OUT_DIR
 
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "support/ds_slot_images.hpp"
-#include "support/gba_slot_images.hpp"
+#include "support/gba_bake_images.hpp"
 
 namespace {
 
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    write(out / "firered.gba", ts::build_clean_firered_image());
-    write(out / "emerald.gba", ts::build_clean_emerald_image());
+    write(out / "firered.gba", ts::make_firered_bake_image(43));
+    write(out / "emerald.gba", ts::make_emerald_bake_image(17));
     write(out / "black_white.nds", ts::build_black_white_image());
     write(out / "heartgold_soulsilver.nds", ts::build_heartgold_soulsilver_image());
     write(out / "platinum.nds", ts::build_platinum_image({.revision = 1}));
