@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace tessarel::containers::gba {
 
@@ -19,5 +20,15 @@ constexpr bool is_valid_image_pointer(std::uint32_t word, std::size_t image_leng
 
 // Image offset of a valid image pointer.
 constexpr std::uint32_t image_offset_of(std::uint32_t pointer) { return pointer - kGbaImageBase; }
+
+// The image offset of `word` when it is a valid image pointer with `bytes`
+// bytes from its offset inside the image.
+constexpr std::optional<std::size_t> pointed_range(std::uint32_t word, std::size_t bytes,
+                                                   std::size_t image_length) {
+  if (!is_valid_image_pointer(word, image_length)) return std::nullopt;
+  const std::size_t offset = image_offset_of(word);
+  if (image_length - offset < bytes) return std::nullopt;
+  return offset;
+}
 
 }  // namespace tessarel::containers::gba
