@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +14,7 @@
 #include "pipeline/sdat_cries.hpp"
 #include "support/byte_writer.hpp"
 #include "support/failure_cases.hpp"
+#include "support/file_bytes.hpp"
 #include "support/sdat_builder.hpp"
 #include "support/swar_builder.hpp"
 #include "support/temp_dir.hpp"
@@ -31,6 +31,7 @@ using tessarel::pipeline::write_cry_wav;
 using tessarel::testing_support::build_sdat;
 using tessarel::testing_support::expect_failures;
 using tessarel::testing_support::minimal_swar;
+using tessarel::testing_support::read_file_bytes;
 using tessarel::testing_support::parse_pcm16_wav;
 using tessarel::testing_support::put_le32;
 using tessarel::testing_support::SdatSpec;
@@ -52,11 +53,6 @@ SdatSpec tones(std::size_t records) {
   SdatSpec spec;
   for (std::size_t k = 0; k < records; ++k) spec.wave_archives.push_back({.bytes = tone_for(k)});
   return spec;
-}
-
-Bytes read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class SdatCries : public ::testing::Test {
@@ -98,7 +94,7 @@ TEST_F(SdatCries, WritesTheFirstWaveOfRecordJAsTheCryOfSpeciesJ) {
   EXPECT_EQ(*result, 12u);
   EXPECT_EQ(species_on_disk(), range(1, 12));  // record 0 and record 13 belong to no species here
 
-  const Bytes wav = read_file(cries_dir() / "10.wav");
+  const Bytes wav = read_file_bytes(cries_dir() / "10.wav");
   EXPECT_EQ(wav, decode_swar_first_wave_to_wav(tone_for(10)).value());
   const auto parsed = parse_pcm16_wav(wav);
   ASSERT_TRUE(parsed.has_value());
@@ -209,8 +205,8 @@ TEST_F(SdatCries, WaveArchiveSizeBoundsAreInclusive) {
   ASSERT_EQ(minimal_swar().size(), 64u);
 
   EXPECT_EQ(walk(build_sdat(spec), 2).value(), 2u);
-  EXPECT_EQ(read_file(cries_dir() / "1.wav").size(), 44u);
-  EXPECT_EQ(read_file(cries_dir() / "2.wav"), decode_swar_first_wave_to_wav(tone_for(3)).value());
+  EXPECT_EQ(read_file_bytes(cries_dir() / "1.wav").size(), 44u);
+  EXPECT_EQ(read_file_bytes(cries_dir() / "2.wav"), decode_swar_first_wave_to_wav(tone_for(3)).value());
 }
 
 TEST_F(SdatCries, NoSpeciesWritesNothing) {
@@ -235,7 +231,7 @@ TEST(WriteCryWav, WritesUnderAudioCriesWithThePlainSpeciesNumber) {
   const TempDir dir;
   ASSERT_TRUE(write_cry_wav(dir.path(), 25, Bytes{1, 2, 3}).has_value());
   ASSERT_TRUE(write_cry_wav(dir.path(), 25, Bytes{9}).has_value());  // truncates
-  EXPECT_EQ(read_file(dir.path() / "audio/cries/25.wav"), Bytes{9});
+  EXPECT_EQ(read_file_bytes(dir.path() / "audio/cries/25.wav"), Bytes{9});
 }
 
 }  // namespace
