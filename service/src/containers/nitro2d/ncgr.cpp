@@ -1,6 +1,7 @@
 #include "containers/nitro2d/ncgr.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -57,30 +58,36 @@ Grid tile_grid(const NcgrHeader& header, bool eight_bit) {
   return {wide, (tiles + wide - 1) / wide};
 }
 
-void put_colour(std::uint8_t* dst, const Palette& palette, std::size_t index) {
-  const codecs::pixel::Rgba c = codecs::pixel::palette_color(palette, index);
-  dst[0] = c.r;
-  dst[1] = c.g;
-  dst[2] = c.b;
-  dst[3] = c.a;
+// The 256 colours an 8-bit index can name, as the 4 bytes written to a canvas.
+using ColourTable = std::array<std::array<std::uint8_t, 4>, 256>;
+
+ColourTable colour_table(const Palette& palette) {
+  ColourTable table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const codecs::pixel::Rgba c = codecs::pixel::palette_color(palette, i);
+    table[i] = {c.r, c.g, c.b, c.a};
+  }
+  return table;
 }
 
 // 8 bits per pixel: one palette index per byte; pixels without a byte stay transparent.
 std::vector<std::uint8_t> decode_8bit(codecs::ByteSpan pixels, Grid grid, bool linear, const Palette& palette) {
+  const ColourTable colours = colour_table(palette);
   const std::size_t width = grid.wide * 8;
   std::vector<std::uint8_t> canvas(width * grid.high * 8 * 4, 0);
   if (linear) {
     const std::size_t count = std::min<std::size_t>(pixels.size(), canvas.size() / 4);
-    for (std::size_t i = 0; i < count; ++i) put_colour(canvas.data() + i * 4, palette, pixels[i]);
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(canvas.data() + i * 4, colours[pixels[i]].data(), 4);
     return canvas;
   }
   const std::size_t tiles = std::min<std::size_t>(grid.wide * grid.high, pixels.size() / 64);
   for (std::size_t t = 0; t < tiles; ++t) {
     const std::size_t x0 = (t % grid.wide) * 8;
     const std::size_t y0 = (t / grid.wide) * 8;
+    const std::uint8_t* tile = pixels.data() + t * 64;
     for (std::size_t row = 0; row < 8; ++row) {
       std::uint8_t* dst = canvas.data() + ((y0 + row) * width + x0) * 4;
-      for (std::size_t col = 0; col < 8; ++col) put_colour(dst + col * 4, palette, pixels[t * 64 + row * 8 + col]);
+      for (std::size_t col = 0; col < 8; ++col) std::memcpy(dst + col * 4, colours[tile[row * 8 + col]].data(), 4);
     }
   }
   return canvas;
