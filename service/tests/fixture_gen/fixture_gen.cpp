@@ -1,0 +1,45 @@
+// Writes one synthetic ROM image per slot into a directory, for the desktop
+// tests: each passes verification through the real command.
+//
+//   tessarel_fixture_gen OUT_DIR
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "support/ds_slot_images.hpp"
+#include "support/gba_slot_images.hpp"
+
+namespace {
+
+namespace ts = tessarel::testing_support;
+
+void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+    return 2;
+  }
+  try {
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    write(out / "firered.gba", ts::build_clean_firered_image());
+    write(out / "emerald.gba", ts::build_clean_emerald_image());
+    write(out / "black_white.nds", ts::build_black_white_image());
+    write(out / "heartgold_soulsilver.nds", ts::build_heartgold_soulsilver_image());
+    write(out / "platinum.nds", ts::build_platinum_image({.revision = 1}));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
