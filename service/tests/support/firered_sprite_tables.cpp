@@ -128,22 +128,4 @@ ItemIconTable add_firered_item_icon_table(GbaImageBuilder& builder, const ItemIc
   return out;
 }
 
-std::vector<std::uint8_t> make_firered_bake_image(std::span<const GbaTilesetSpec> sets,
-                                                  std::size_t image_size) {
-  GbaImageBuilder builder(image_size);
-  builder.set_game_header(GbaGame::FireRed);
-  const GbaTilesetTable table = builder.add_tileset_table(0x1000, GbaGame::FireRed, sets);
-  builder.place_clean_anchor(GbaGame::FireRed, table.headers.front());
-  add_firered_overworld_tables(builder);
-  add_firered_item_icon_table(builder);
-  return std::move(builder).build();
-}
-
-std::vector<std::uint8_t> make_firered_bake_image(std::size_t tileset_count,
-                                                  std::size_t image_size) {
-  std::vector<GbaTilesetSpec> sets(tileset_count);
-  for (std::size_t i = 0; i < tileset_count; ++i) sets[i].secondary = i % 2 == 1;
-  return make_firered_bake_image(sets, image_size);
-}
-
 }  // namespace tessarel::testing_support

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "support/gba_image_builder.hpp"
@@ -72,14 +71,5 @@ struct ItemIconTable {
 
 ItemIconTable add_firered_item_icon_table(GbaImageBuilder& builder,
                                           const ItemIconTableSpec& spec = default_item_icon_table());
-
-// A FireRed image for the bake: a clean header, a clean tile-set table of the
-// given sets at 0x1000, the overworld tables and the item icon table.
-std::vector<std::uint8_t> make_firered_bake_image(std::span<const GbaTilesetSpec> sets,
-                                                  std::size_t image_size = 0x40000);
-// The same with `tileset_count` generated sets (the first primary, then
-// alternating secondary and primary).
-std::vector<std::uint8_t> make_firered_bake_image(std::size_t tileset_count,
-                                                  std::size_t image_size = 0x40000);
 
 }  // namespace tessarel::testing_support

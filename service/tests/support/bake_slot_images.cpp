@@ -1,0 +1,35 @@
+#include "support/bake_slot_images.hpp"
+
+#include "support/ds_slot_images.hpp"
+#include "support/gba_bake_images.hpp"
+
+namespace tessarel::testing_support {
+
+using pipeline::RomSlotId;
+
+SlotImages make_slot_images(const pipeline::ExtractionConfig& config, std::size_t firered_tilesets,
+                            std::size_t emerald_tilesets) {
+  SlotImages images;
+  images[RomSlotId::slot1_firered] = make_firered_bake_image(firered_tilesets);
+  images[RomSlotId::slot2_emerald] = make_emerald_bake_image(emerald_tilesets);
+  for (const RomSlotId slot : {RomSlotId::slot3_black_white, RomSlotId::slot4_heartgold_soulsilver,
+                               RomSlotId::slot5_platinum}) {
+    images[slot] = make_ds_slot_image(slot, config);
+  }
+  return images;
+}
+
+std::vector<std::uint8_t> make_ds_slot_image(RomSlotId slot, const pipeline::ExtractionConfig& config) {
+  switch (slot) {
+    case RomSlotId::slot3_black_white:
+      return build_black_white_image(
+          {.battle_sprite_members = bw_battle_sprite_members_for(config.bw_species_count)});
+    case RomSlotId::slot4_heartgold_soulsilver:
+      return build_heartgold_soulsilver_image(
+          {.follower_members = hgss_follower_members_for(config.hgss_species_count)});
+    default:
+      return build_platinum_image();
+  }
+}
+
+}  // namespace tessarel::testing_support
