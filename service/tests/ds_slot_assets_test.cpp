@@ -35,7 +35,11 @@ using tessarel::pipeline::bake_black_white_assets;
 using tessarel::pipeline::bake_heartgold_soulsilver_followers;
 using tessarel::pipeline::bake_platinum_reserve_icons;
 using tessarel::pipeline::BakeProgressPayload;
-using tessarel::pipeline::BakeProgressSink;
+using tessarel::pipeline::BakeRun;
+using tessarel::pipeline::CacheAssetCounts;
+using tessarel::pipeline::EmitBakeProgress;
+using tessarel::pipeline::ExtractionConfig;
+using tessarel::pipeline::OpenSlotRom;
 using tessarel::pipeline::kFollowerTable;
 using tessarel::pipeline::RomSlotId;
 using Bytes = std::vector<std::uint8_t>;
@@ -69,16 +73,36 @@ class DsSlotAssets : public ::testing::Test {
     open({{"/a/0/0/4", battle_narc}, {"/wb_sound_data.sdat", build_sdat(cries_for(cries))}});
   }
 
-  auto black_white(std::uint16_t species) {
-    return bake_black_white_assets(*image_, index_, species, cache_.path(), sink());
+  // Runs one DS step over the open image with `config`; answers the counters it set.
+  Result<CacheAssetCounts> run_step(
+      tessarel::Result<void> (*step)(BakeRun&, tessarel::containers::nitrofs::RomImage&, const NitroFsIndex&),
+      const ExtractionConfig& config) {
+    const OpenSlotRom open = [](RomSlotId) -> Result<tessarel::shell::ReadOnlyFile> {
+      return tessarel::fail(tessarel::RomExtractorError::io("the steps open nothing"));
+    };
+    const EmitBakeProgress emit = [this](const BakeProgressPayload& p) { events_.push_back(p); };
+    BakeRun run{.cache_dir = cache_.path(), .config = config, .open_slot_rom = open,
+                .emit_bake_progress = emit, .slots = {}, .counts = {}};
+    if (auto done = step(run, *image_, index_); !done) return tessarel::fail(std::move(done.error()));
+    return run.counts;
   }
-  auto followers(std::uint16_t species) {
-    return bake_heartgold_soulsilver_followers(*image_, index_, species, cache_.path(), sink());
-  }
-  auto icons() { return bake_platinum_reserve_icons(*image_, index_, cache_.path()); }
 
-  BakeProgressSink sink() {
-    return [this](const BakeProgressPayload& p) { events_.push_back(p); };
+  Result<CacheAssetCounts> black_white(std::uint16_t species) {
+    ExtractionConfig config;
+    config.bw_species_count = species;
+    return run_step(bake_black_white_assets, config);
+  }
+  Result<std::uint64_t> followers(std::uint16_t species) {
+    ExtractionConfig config;
+    config.hgss_species_count = species;
+    auto counts = run_step(bake_heartgold_soulsilver_followers, config);
+    if (!counts) return tessarel::fail(std::move(counts.error()));
+    return counts->followerSpritesSpecies;
+  }
+  Result<std::uint64_t> icons() {
+    auto counts = run_step(bake_platinum_reserve_icons, ExtractionConfig{});
+    if (!counts) return tessarel::fail(std::move(counts.error()));
+    return counts->sinnohReserveIcons;
   }
 
   // File names directly inside `relative` of the cache.
@@ -117,8 +141,8 @@ TEST_F(DsSlotAssets, BlackWhiteWritesSheetsMetadataAndCries) {
                    3);
   const auto counts = black_white(3);
   ASSERT_TRUE(counts.has_value()) << counts.error().display();
-  EXPECT_EQ(counts->battle_species, 3u);
-  EXPECT_EQ(counts->cries, 3u);
+  EXPECT_EQ(counts->battleSpritesSpecies, 3u);
+  EXPECT_EQ(counts->criesWavCount, 3u);
 
   std::set<std::string> expected = {"oam-metadata.json"};
   for (const std::string s : {"1", "2", "3"}) {
@@ -195,7 +219,7 @@ TEST_F(DsSlotAssets, BlackWhiteBestEffortMembersOnlyNarrowWhatIsWritten) {
 
   const auto counts = black_white(2);
   ASSERT_TRUE(counts.has_value()) << counts.error().display();
-  EXPECT_EQ(counts->battle_species, 2u);
+  EXPECT_EQ(counts->battleSpritesSpecies, 2u);
   EXPECT_EQ(files_in("sprites/battle"),
             (std::set<std::string>{"1_front.webp", "1_front_shiny.webp", "1_back.webp", "1_back_shiny.webp",
                                    "2_back.webp", "2_back_shiny.webp", "oam-metadata.json"}));
@@ -262,8 +286,8 @@ TEST_F(DsSlotAssets, BlackWhiteReportsEveryFiftySpeciesAndTheLast) {
   open_black_white(pack_narc(battle_archive_members(120, [](std::uint16_t) { return BattleSheets::None; })), 0);
   const auto counts = black_white(120);
   ASSERT_TRUE(counts.has_value()) << counts.error().display();
-  EXPECT_EQ(counts->battle_species, 120u);
-  EXPECT_EQ(counts->cries, 0u);  // the sound archive has no record past 0
+  EXPECT_EQ(counts->battleSpritesSpecies, 120u);
+  EXPECT_EQ(counts->criesWavCount, 0u);  // the sound archive has no record past 0
   ASSERT_EQ(events_.size(), 4u);
   EXPECT_EQ(events_[0].phase, "正在流式烘焙黑白战斗精灵 (#050/120)");
   EXPECT_EQ(events_[1].completedUnits, 100u);
@@ -276,8 +300,8 @@ TEST_F(DsSlotAssets, BlackWhiteWithNoSpeciesWritesEmptyMetadata) {
   open_black_white(pack_narc(Members(20)), 3);
   const auto counts = black_white(0);
   ASSERT_TRUE(counts.has_value()) << counts.error().display();
-  EXPECT_EQ(counts->battle_species, 0u);
-  EXPECT_EQ(counts->cries, 0u);
+  EXPECT_EQ(counts->battleSpritesSpecies, 0u);
+  EXPECT_EQ(counts->criesWavCount, 0u);
   EXPECT_EQ(read_file_bytes(cache_.path() / "sprites/battle/oam-metadata.json"), bytes_of("{}"));
   ASSERT_EQ(events_.size(), 1u);
   EXPECT_EQ(events_[0].overallPercent, 62);

@@ -11,6 +11,7 @@
 #include "containers/nitro2d/btx0.hpp"
 #include "containers/nitro2d/ncgr.hpp"
 #include "containers/nitrofs/narc_index.hpp"
+#include "pipeline/bake_progress.hpp"
 #include "pipeline/battle_oam_metadata.hpp"
 #include "pipeline/cache_files.hpp"
 #include "pipeline/ds_member_parsers.hpp"
@@ -20,7 +21,6 @@
 namespace tessarel::pipeline {
 namespace {
 
-namespace fs = std::filesystem;
 namespace nitro2d = containers::nitro2d;
 using codecs::ByteSpan;
 using codecs::pixel::Palette;
@@ -30,11 +30,6 @@ using containers::nitrofs::NitroFsEntry;
 using containers::nitrofs::NitroFsIndex;
 using containers::nitrofs::RomImage;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::string_view kBattlePhase = "正在流式烘焙黑白战斗精灵";
-constexpr std::string_view kCriesPhase = "正在流式解码黑白 SDAT 宝可梦叫声音频 (.wav)";
-constexpr std::string_view kFollowerPhase = "正在流式烘焙心金魂银 4 方向跟随图";
-constexpr std::uint64_t kProgressEvery = 50;
 
 // Battle archive members of one species, relative to 20·s.
 constexpr std::uint64_t kFrontSheet = 0;
@@ -52,29 +47,15 @@ constexpr std::uint64_t kShinyPalette = 19;
 constexpr std::size_t kIconPaletteMember = 0;
 constexpr std::array<std::size_t, 3> kReserveIconMembers = {7, 8, 9};
 
-Result<void> write_asset(const fs::path& cache_dir, const std::string& relative, ByteSpan bytes) {
-  return write_file_creating_parents(
-      cache_dir / relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-Result<void> write_webp(const fs::path& cache_dir, const std::string& relative, ByteSpan rgba,
+Result<void> write_webp(const BakeRun& run, const std::string& relative, ByteSpan rgba,
                         std::uint32_t width, std::uint32_t height) {
   auto webp = codecs::pixel::encode_rgba_to_lossless_webp(rgba, width, height);
   if (!webp) return fail(std::move(webp.error()));
-  return write_asset(cache_dir, relative, *webp);
+  return write_asset(run, relative, *webp);
 }
 
-Result<void> write_webp(const fs::path& cache_dir, const std::string& relative, const RgbaImage& image) {
-  return write_webp(cache_dir, relative, image.pixels, image.width, image.height);
-}
-
-bool reports_progress(std::uint64_t species, std::uint64_t total) {
-  return species % kProgressEvery == 0 || species == total;
-}
-
-std::uint8_t loop_percent(std::uint64_t base, std::uint64_t span, std::uint64_t species,
-                          std::uint64_t total) {
-  return static_cast<std::uint8_t>(base + span * species / std::max<std::uint64_t>(total, 1));
+Result<void> write_webp(const BakeRun& run, const std::string& relative, const RgbaImage& image) {
+  return write_webp(run, relative, image.pixels, image.width, image.height);
 }
 
 // ---- Black/White ----
@@ -122,32 +103,32 @@ class BattleSpecies {
 
 // The normal and shiny sheets of a front or back member; none when it is empty.
 Result<void> bake_battle_sheets(const Bytes& member, const BattlePalettes& palettes,
-                                const fs::path& cache_dir, const std::string& stem) {
+                                const BakeRun& run, const std::string& stem) {
   if (member.empty()) return {};
   auto normal = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.normal);
   if (!normal) return fail(std::move(normal.error()));
   auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny);
   if (!shiny) return fail(std::move(shiny.error()));
-  if (auto written = write_webp(cache_dir, stem + ".webp", *normal); !written) return written;
-  return write_webp(cache_dir, stem + "_shiny.webp", *shiny);
+  if (auto written = write_webp(run, stem + ".webp", *normal); !written) return written;
+  return write_webp(run, stem + "_shiny.webp", *shiny);
 }
 
 // The female sheets of a member: each palette's sheet only when it decodes.
 Result<void> bake_female_battle_sheets(const Bytes& member, const BattlePalettes& palettes,
-                                       const fs::path& cache_dir, const std::string& stem) {
+                                       const BakeRun& run, const std::string& stem) {
   if (member.empty()) return {};
   if (auto normal = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.normal)) {
-    if (auto written = write_webp(cache_dir, stem + ".webp", *normal); !written) return written;
+    if (auto written = write_webp(run, stem + ".webp", *normal); !written) return written;
   }
   if (auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny)) {
-    return write_webp(cache_dir, stem + "_shiny.webp", *shiny);
+    return write_webp(run, stem + "_shiny.webp", *shiny);
   }
   return {};
 }
 
 // Writes species `s`'s sheets and answers its metadata record.
-Result<BattleOamSpeciesRecord> bake_battle_species(const BattleSpecies& species, std::uint16_t s,
-                                                   const fs::path& cache_dir) {
+Result<BattleOamSpeciesRecord> bake_battle_species(const BakeRun& run, const BattleSpecies& species,
+                                                   std::uint16_t s) {
   BattlePalettes palettes;
   {
     auto normal = species.palette(kNormalPalette);
@@ -156,7 +137,7 @@ Result<BattleOamSpeciesRecord> bake_battle_species(const BattleSpecies& species,
     if (!shiny) return fail(std::move(shiny.error()));
     palettes = {std::move(*normal), std::move(*shiny)};
   }
-  using SheetBaker = Result<void> (*)(const Bytes&, const BattlePalettes&, const fs::path&,
+  using SheetBaker = Result<void> (*)(const Bytes&, const BattlePalettes&, const BakeRun&,
                                       const std::string&);
   struct SheetMember {
     std::uint64_t member;
@@ -175,7 +156,7 @@ Result<BattleOamSpeciesRecord> bake_battle_species(const BattleSpecies& species,
     auto member = species.read(sheet.member);
     if (!member) return fail(std::move(member.error()));
     if (sheet.member == kFrontFemaleSheet) has_female_variant = !member->empty();
-    if (auto baked = sheet.bake(*member, palettes, cache_dir, stem + std::string(sheet.suffix)); !baked) {
+    if (auto baked = sheet.bake(*member, palettes, run, stem + std::string(sheet.suffix)); !baked) {
       return fail(std::move(baked.error()));
     }
   }
@@ -198,14 +179,14 @@ Result<NitroFsEntry> required_entry(const NitroFsIndex& index, std::string_view 
 
 // ---- HeartGold/SoulSilver ----
 
-Result<void> write_follower_sheets(const nitro2d::FollowerSheets& sheets, const fs::path& cache_dir,
+Result<void> write_follower_sheets(const BakeRun& run, const nitro2d::FollowerSheets& sheets,
                                    const std::string& stem) {
-  if (auto written = write_webp(cache_dir, stem + "normal.webp", sheets.normal, sheets.sheet_width,
+  if (auto written = write_webp(run, stem + "normal.webp", sheets.normal, sheets.sheet_width,
                                 sheets.sheet_height);
       !written) {
     return written;
   }
-  return write_webp(cache_dir, stem + "shiny.webp", sheets.shiny, sheets.sheet_width,
+  return write_webp(run, stem + "shiny.webp", sheets.shiny, sheets.sheet_width,
                     sheets.sheet_height);
 }
 
@@ -234,17 +215,9 @@ std::optional<Bytes> encode_reserve_icon(RomImage& image, const NarcIndex& narc,
 
 }  // namespace
 
-std::string species_progress_phase(std::string_view label, std::uint64_t species, std::uint64_t total) {
-  std::string number = std::to_string(species);
-  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-  return std::string(label) + " (#" + number + "/" + std::to_string(total) + ")";
-}
-
-Result<BlackWhiteAssetCounts> bake_black_white_assets(RomImage& image, const NitroFsIndex& index,
-                                                      std::uint16_t species_count,
-                                                      const fs::path& cache_dir,
-                                                      const BakeProgressSink& emit_bake_progress) {
+Result<void> bake_black_white_assets(BakeRun& run, RomImage& image, const NitroFsIndex& index) {
   constexpr std::string_view kSlot = "slot3_black_white";
+  const std::uint16_t n = run.config.bw_species_count;
   auto entry = required_entry(index, kBattleSpriteArchivePath, kSlot,
                               "missing /a/0/0/4 battle sprite NARC in NitroFS");
   if (!entry) return fail(std::move(entry.error()));
@@ -252,45 +225,43 @@ Result<BlackWhiteAssetCounts> bake_black_white_assets(RomImage& image, const Nit
   if (!narc) return fail(std::move(narc.error()));
 
   BattleOamMetadata metadata;
-  for (std::uint32_t s = 1; s <= species_count; ++s) {
+  for (std::uint32_t s = 1; s <= n; ++s) {
     const auto species = static_cast<std::uint16_t>(s);
-    auto record = bake_battle_species(BattleSpecies(image, *narc, species), species, cache_dir);
+    auto record = bake_battle_species(run, BattleSpecies(image, *narc, species), species);
     if (!record) return fail(std::move(record.error()));
     metadata.emplace(species, std::move(*record));
-    if (reports_progress(s, species_count)) {
-      emit_bake_progress({RomSlotId::slot3_black_white, species_progress_phase(kBattlePhase, s, species_count),
-                          s, species_count, loop_percent(28, 32, s, species_count)});
+    if (bake_progress::reports_species(s, n)) {
+      run.emit_bake_progress(bake_progress::black_white_battle_species(s, n));
     }
   }
+  run.counts.battleSpritesSpecies = n;
 
   const auto json = battle_oam_metadata_to_json(metadata);
   if (!json) return fail(RomExtractorError::from_json_error(json.error()));
-  if (auto written = write_file_creating_parents(cache_dir / "sprites/battle/oam-metadata.json", *json);
+  metadata.clear();
+  if (auto written = write_file_creating_parents(run.cache_dir / "sprites/battle/oam-metadata.json", *json);
       !written) {
     return fail(std::move(written.error()));
   }
-  metadata.clear();
 
   auto sdat = required_entry(index, kBlackWhiteSoundArchivePath, kSlot,
                              "missing /wb_sound_data.sdat sound archive in NitroFS");
   if (!sdat) return fail(std::move(sdat.error()));
-  emit_bake_progress({RomSlotId::slot3_black_white, std::string(kCriesPhase), 0, species_count, 62});
-  auto cries = extract_sdat_cries(image, sdat->offset, sdat->length, species_count, cache_dir);
+  run.emit_bake_progress(bake_progress::black_white_cries_started(n));
+  auto cries = extract_sdat_cries(image, sdat->offset, sdat->length, n, run.cache_dir);
   if (!cries) return fail(std::move(cries.error()));
-  return BlackWhiteAssetCounts{.battle_species = species_count, .cries = *cries};
+  run.counts.criesWavCount = *cries;
+  return {};
 }
 
-Result<std::uint64_t> bake_heartgold_soulsilver_followers(RomImage& image, const NitroFsIndex& index,
-                                                          std::uint16_t species_count,
-                                                          const fs::path& cache_dir,
-                                                          const BakeProgressSink& emit_bake_progress) {
+Result<void> bake_heartgold_soulsilver_followers(BakeRun& run, RomImage& image, const NitroFsIndex& index) {
   auto entry = required_entry(index, kFollowerArchivePath, "slot4_heartgold_soulsilver",
                               "missing /a/0/8/1 follower BTX0 NARC in NitroFS");
   if (!entry) return fail(std::move(entry.error()));
   auto narc = NarcIndex::parse(image, *entry);
   if (!narc) return fail(std::move(narc.error()));
   const std::size_t members = narc->members.size();
-  const std::uint64_t n = std::min<std::uint64_t>(species_count, kFollowerSpecies);
+  const std::uint64_t n = std::min<std::uint64_t>(run.config.hgss_species_count, kFollowerSpecies);
 
   std::uint64_t written = 0;
   for (std::uint64_t s = 1; s <= n; ++s) {
@@ -301,47 +272,44 @@ Result<std::uint64_t> bake_heartgold_soulsilver_followers(RomImage& image, const
     auto sheets = nitro2d::decode_btx0_follower_sheets(*bytes);
     if (!sheets) return fail(std::move(sheets.error()));
     const std::string stem = "sprites/follower/" + std::to_string(s) + "_";
-    if (auto saved = write_follower_sheets(*sheets, cache_dir, stem); !saved) {
-      return fail(std::move(saved.error()));
-    }
+    if (auto saved = write_follower_sheets(run, *sheets, stem); !saved) return fail(std::move(saved.error()));
     if (row.has_female != 0 && row.female_member < members) {
       // A female member that cannot be read or decoded only leaves its sheets out.
       if (auto female = narc->read_member(image, row.female_member)) {
         if (auto female_sheets = nitro2d::decode_btx0_follower_sheets(*female)) {
-          if (auto saved = write_follower_sheets(*female_sheets, cache_dir, stem + "female_"); !saved) {
+          if (auto saved = write_follower_sheets(run, *female_sheets, stem + "female_"); !saved) {
             return fail(std::move(saved.error()));
           }
         }
       }
     }
-    if (reports_progress(s, n)) {
-      emit_bake_progress({RomSlotId::slot4_heartgold_soulsilver,
-                          species_progress_phase(kFollowerPhase, s, n), s, n, loop_percent(70, 22, s, n)});
+    if (bake_progress::reports_species(s, n)) {
+      run.emit_bake_progress(bake_progress::heartgold_soulsilver_follower_species(s, n));
     }
     ++written;
   }
-  return written;
+  run.counts.followerSpritesSpecies = written;
+  return {};
 }
 
-Result<std::uint64_t> bake_platinum_reserve_icons(RomImage& image, const NitroFsIndex& index,
-                                                  const fs::path& cache_dir) {
+Result<void> bake_platinum_reserve_icons(BakeRun& run, RomImage& image, const NitroFsIndex& index) {
+  run.counts.sinnohReserveIcons = 0;
   const auto narc = platinum_icon_archive(image, index);
-  if (!narc) return 0;
+  if (!narc) return {};
   auto palette_bytes = narc->read_member(image, kIconPaletteMember);
-  if (!palette_bytes) return 0;
+  if (!palette_bytes) return {};
   const auto palette = parse_nclr_entry(std::move(*palette_bytes));
-  if (!palette) return 0;
+  if (!palette) return {};
 
-  std::uint64_t written = 0;
   for (const std::size_t member : kReserveIconMembers) {
     if (member >= narc->members.size()) continue;
     const auto webp = encode_reserve_icon(image, *narc, member, *palette);
     if (!webp) continue;
     const std::string relative = "icons/sinnoh_reserve/icon_" + std::to_string(member) + ".webp";
-    if (auto saved = write_asset(cache_dir, relative, *webp); !saved) return fail(std::move(saved.error()));
-    ++written;
+    if (auto saved = write_asset(run, relative, *webp); !saved) return fail(std::move(saved.error()));
+    ++run.counts.sinnohReserveIcons;
   }
-  return written;
+  return {};
 }
 
 }  // namespace tessarel::pipeline

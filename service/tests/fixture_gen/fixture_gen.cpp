@@ -1,5 +1,6 @@
 // Writes one synthetic ROM image per slot into a directory, for the desktop
-// tests: each passes verification through the real command.
+// tests: each passes verification through the real command, and the DS images
+// carry the assets the bake extracts.
 //
 //   tessarel_fixture_gen OUT_DIR
 
@@ -9,12 +10,15 @@
 #include <fstream>
 #include <vector>
 
-#include "support/ds_slot_images.hpp"
+#include "pipeline/extraction_config.hpp"
+#include "support/bake_slot_images.hpp"
+#include "support/bakeable_ds_images.hpp"
 #include "support/gba_slot_images.hpp"
 
 namespace {
 
 namespace ts = tessarel::testing_support;
+using tessarel::pipeline::RomSlotId;
 
 void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -34,9 +38,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     write(out / "firered.gba", ts::build_clean_firered_image());
     write(out / "emerald.gba", ts::build_clean_emerald_image());
-    write(out / "black_white.nds", ts::build_black_white_image());
-    write(out / "heartgold_soulsilver.nds", ts::build_heartgold_soulsilver_image());
-    write(out / "platinum.nds", ts::build_platinum_image({.revision = 1}));
+    const tessarel::pipeline::ExtractionConfig config{};
+    write(out / "black_white.nds", ts::make_ds_slot_image(RomSlotId::slot3_black_white, config));
+    write(out / "heartgold_soulsilver.nds", ts::make_ds_slot_image(RomSlotId::slot4_heartgold_soulsilver, config));
+    write(out / "platinum.nds", ts::build_bakeable_platinum_image({.revision = 1}));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -36,10 +36,11 @@ Bytes build_bakeable_heartgold_soulsilver_image(const BakeableHeartGoldSoulSilve
       .build();
 }
 
-Bytes build_bakeable_platinum_image() {
+Bytes build_bakeable_platinum_image(const BakeablePlatinumSpec& spec) {
   return DsImageBuilder()
       .set_game_code("CPUE")
-      .add_file("/poketool/icongra/pl_poke_icon.narc", pack_narc(icon_archive_members()))
+      .set_revision(spec.revision)
+      .add_file("/poketool/icongra/pl_poke_icon.narc", pack_narc(icon_archive_members(spec.icon_members)))
       .add_file("/data/sound/pl_sound_data.sdat", text_padded_to("SDAT", 64))
       .build();
 }

@@ -33,7 +33,12 @@ std::vector<std::uint8_t> cry_swar(std::uint32_t seed, std::size_t adpcm_bytes);
 
 std::vector<std::uint8_t> build_bakeable_black_white_image(const BakeableBlackWhiteSpec& spec = {});
 std::vector<std::uint8_t> build_bakeable_heartgold_soulsilver_image(const BakeableHeartGoldSoulSilverSpec& spec = {});
+struct BakeablePlatinumSpec {
+  std::uint8_t revision = 0;
+  std::size_t icon_members = 12;
+};
+
 // The icon archive of icon_archive_members() and the sound archive strict verification asks for.
-std::vector<std::uint8_t> build_bakeable_platinum_image();
+std::vector<std::uint8_t> build_bakeable_platinum_image(const BakeablePlatinumSpec& spec = {});
 
 }  // namespace tessarel::testing_support

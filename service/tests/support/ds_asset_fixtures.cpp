@@ -148,10 +148,10 @@ Bytes icon_ncgr(const IndexedImage& picture) {
                      .pixels = ncgr_pixels(picture, /*eight_bit=*/false, /*tiled=*/true)});
 }
 
-std::vector<Bytes> icon_archive_members() {
+std::vector<Bytes> icon_archive_members(std::size_t count) {
   std::vector<Bytes> members;
   members.push_back(build_nclr({.colours = test_colours(kIconPaletteSeed)}));
-  for (std::uint32_t e = 1; e <= 9; ++e) members.push_back(icon_ncgr(icon_picture(e)));
+  for (std::uint32_t e = 1; e < count; ++e) members.push_back(icon_ncgr(icon_picture(e)));
   return members;
 }
 

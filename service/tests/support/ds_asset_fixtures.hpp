@@ -93,8 +93,8 @@ std::vector<std::vector<std::uint8_t>> follower_archive_members(std::size_t memb
 IndexedImage icon_picture(std::uint32_t seed);
 std::vector<std::uint8_t> icon_ncgr(const IndexedImage& picture);
 inline constexpr std::uint32_t kIconPaletteSeed = 77;
-// Member 0 the shared NCLR palette, members 1..9 icons seeded with their member number.
-std::vector<std::vector<std::uint8_t>> icon_archive_members();
+// Member 0 the shared NCLR palette, then icons seeded with their member number.
+std::vector<std::vector<std::uint8_t>> icon_archive_members(std::size_t count = 10);
 
 // Packs members into a NARC.
 std::vector<std::uint8_t> pack_narc(const std::vector<std::vector<std::uint8_t>>& members);
