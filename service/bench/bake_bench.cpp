@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include "containers/gba/metatile_sheets.hpp"
 #include "containers/gba/overworld_sprites.hpp"
 #include "containers/gba/tileset_discovery.hpp"
-#include "containers/nitrofs/rom_image.hpp"
 #include "pipeline/bake_all_slots.hpp"
 #include "support/bake_slot_images.hpp"
 #include "support/gba_bake_images.hpp"
@@ -93,11 +93,10 @@ std::unique_ptr<SlotFiles> write_slot_files(const ExtractionConfig& config) {
 
 tessarel::Result<CacheLockManifest> bake_files(const SlotFiles& files, const fs::path& root,
                                                const ExtractionConfig& config) {
-  const OpenSlotRom open =
-      [&files](RomSlotId slot) -> tessarel::Result<std::unique_ptr<tessarel::containers::nitrofs::RomImage>> {
+  const OpenSlotRom open = [&files](RomSlotId slot) -> tessarel::Result<tessarel::shell::ReadOnlyFile> {
     auto file = open_read_only(files.paths.at(slot));
     if (!file.is_open()) return tessarel::fail(tessarel::RomExtractorError::io("cannot open"));
-    return std::make_unique<tessarel::containers::nitrofs::FileRomImage>(std::move(file));
+    return file;
   };
   const EmitBakeProgress emit = [](const BakeProgressPayload&) {};
   return bake_all_slots(root, config, open, emit);

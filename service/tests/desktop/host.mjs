@@ -1,6 +1,6 @@
 // Starts the test host under Xvfb with a probe script and returns the probe's result.
-import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -8,6 +8,30 @@ import { fileURLToPath } from "node:url";
 const here = fileURLToPath(new URL(".", import.meta.url));
 export const repoRoot = resolve(here, "../../..");
 const hostBinary = process.env.TESSAREL_TEST_HOST_BIN ?? join(repoRoot, "build/release/tessarel_test_host");
+
+const fixtureGen = process.env.TESSAREL_FIXTURE_GEN_BIN ?? join(repoRoot, "build/test/tessarel_fixture_gen");
+
+// The file the fixture generator writes for each slot.
+export const slotImageFiles = {
+  slot1_firered: "firered.gba",
+  slot2_emerald: "emerald.gba",
+  slot3_black_white: "black_white.nds",
+  slot4_heartgold_soulsilver: "heartgold_soulsilver.nds",
+  slot5_platinum: "platinum.nds",
+};
+
+// Writes one synthetic image per slot into `dir`; returns each slot's path.
+export function generateSlotImages(dir) {
+  execFileSync(fixtureGen, [dir]);
+  return Object.fromEntries(Object.entries(slotImageFiles).map(([slot, file]) => [slot, join(dir, file)]));
+}
+
+// Writes `probeFile` into `dir` with `fixtures` defined as FIXTURES before it; returns the new path.
+export function probeWithFixtures(dir, probeFile, fixtures) {
+  const probe = join(dir, probeFile.split("/").pop());
+  writeFileSync(probe, `const FIXTURES = ${JSON.stringify(fixtures)};\n` + readFileSync(probeFile, "utf8"));
+  return probe;
+}
 
 export function makeDataHome() {
   const dir = mkdtempSync(join(tmpdir(), "tessarel-desktop-"));

@@ -1,23 +1,13 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { makeDataHome, repoRoot, runProbe } from "./host.mjs";
+import { generateSlotImages, makeDataHome, probeWithFixtures, runProbe } from "./host.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const fixtureGen = process.env.TESSAREL_FIXTURE_GEN_BIN ?? join(repoRoot, "build/test/tessarel_fixture_gen");
-
-const images = {
-  slot1_firered: "firered.gba",
-  slot2_emerald: "emerald.gba",
-  slot3_black_white: "black_white.nds",
-  slot4_heartgold_soulsilver: "heartgold_soulsilver.nds",
-  slot5_platinum: "platinum.nds",
-};
 const expected = {
   slot1_firered: { gameCode: "BPRE", revision: 0, anchorFingerprint: "cfa2650b2c20523a" },
   slot2_emerald: { gameCode: "BPEE", revision: 0, anchorFingerprint: "a20598a9036bc255" },
@@ -29,15 +19,13 @@ const expected = {
 test("the page verifies a synthetic image for every slot and gets the refusals as error JSON", async () => {
   const home = makeDataHome();
   try {
-    execFileSync(fixtureGen, [home.dir]);
-    const slots = Object.fromEntries(Object.entries(images).map(([slot, file]) => [slot, join(home.dir, file)]));
+    const slots = generateSlotImages(home.dir);
     const fixtures = {
       slots,
       emeraldFileUri: pathToFileURL(slots.slot2_emerald).href,
       missing: join(home.dir, "missing.gba"),
     };
-    const probe = join(home.dir, "verify_probe.js");
-    writeFileSync(probe, `const FIXTURES = ${JSON.stringify(fixtures)};\n` + readFileSync(join(here, "verify_probe.js"), "utf8"));
+    const probe = probeWithFixtures(home.dir, join(here, "verify_probe.js"), fixtures);
 
     const { code, result } = await runProbe(probe, { dataHome: home.dir });
     assert.equal(code, 0);
@@ -45,7 +33,7 @@ test("the page verifies a synthetic image for every slot and gets the refusals a
       const answer = result.slots[slot];
       assert.ok(answer.resolved, `${slot}: ${JSON.stringify(answer)}`);
       const record = answer.resolved;
-      assert.deepEqual(Object.keys(record), [
+      assert.deepEqual(answer.keys, [
         "slotId", "gameCode", "revision", "byteLength", "sha1Hex", "tier", "anchorFingerprint",
       ]);
       assert.equal(record.slotId, slot);

@@ -2,7 +2,9 @@
 // through the program's command and returns each answer.
 const verify = async (slotId, uriOrPath) => {
   try {
-    return { resolved: await window.__TESSAREL__.invoke("verify_single_rom_slot", { slotId, uriOrPath }) };
+    const resolved = await window.__TESSAREL__.invoke("verify_single_rom_slot", { slotId, uriOrPath });
+    // Member order as the page sees it; the probe's own result transport does not keep it.
+    return { resolved, keys: Object.keys(resolved) };
   } catch (e) {
     return { rejected: e };
   }

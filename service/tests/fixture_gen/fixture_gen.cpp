@@ -1,6 +1,7 @@
 // Writes one synthetic ROM image per slot into a directory, for the desktop
-// tests: each passes verification through the real command, and the DS images
-// carry the assets the bake extracts.
+// tests: each passes verification through the real command, and the images
+// carry what the bake extracts: tile sets, sprite and icon tables, battle,
+// follower, icon and sound archives.
 //
 //   tessarel_fixture_gen OUT_DIR
 
@@ -13,7 +14,7 @@
 #include "pipeline/extraction_config.hpp"
 #include "support/bake_slot_images.hpp"
 #include "support/bakeable_ds_images.hpp"
-#include "support/gba_slot_images.hpp"
+#include "support/gba_bake_images.hpp"
 
 namespace {
 
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    write(out / "firered.gba", ts::build_clean_firered_image());
-    write(out / "emerald.gba", ts::build_clean_emerald_image());
+    write(out / "firered.gba", ts::make_firered_bake_image(43));
+    write(out / "emerald.gba", ts::make_emerald_bake_image(17));
     const tessarel::pipeline::ExtractionConfig config{};
     write(out / "black_white.nds", ts::make_ds_slot_image(RomSlotId::slot3_black_white, config));
     write(out / "heartgold_soulsilver.nds", ts::make_ds_slot_image(RomSlotId::slot4_heartgold_soulsilver, config));

@@ -54,8 +54,15 @@ using TaggedPalettes = std::map<std::uint16_t, pixel::Palette>;
 const pixel::Palette kFallbackPalette = {
     {0, 0, 0, 0}, {240, 240, 240, 255}, {200, 80, 60, 255}, {60, 80, 180, 255}};
 
+// A cheap first test of a candidate table start: the word there must be an
+// image pointer, so its top byte is 0x08 or 0x09.
+bool may_start_with_pointer(codecs::ByteSpan image, std::size_t at) {
+  return at + 4 <= image.size() && (image[at + 3] & 0xFE) == 0x08;
+}
+
 bool is_palette_table_at(codecs::ByteSpan image, std::size_t b) {
-  return b + 70 <= image.size() && is_valid_image_pointer(le32(image, b), image.size()) &&
+  return b + 70 <= image.size() && may_start_with_pointer(image, b) &&
+         is_valid_image_pointer(le32(image, b), image.size()) &&
          le16(image, b + 4) == 0x1103 && image[b + 6] == 0 && image[b + 7] == 0 &&
          le16(image, b + 68) == 0x1100;
 }
@@ -93,7 +100,8 @@ bool is_signature_record(codecs::ByteSpan image, std::uint32_t word, std::uint16
 std::optional<std::size_t> find_graphics_table(codecs::ByteSpan image) {
   if (image.size() <= kScanStart + 400) return std::nullopt;
   for (std::size_t t = kScanStart; t < image.size() - 400; t += 4) {
-    if (t + 32 <= image.size() && is_signature_record(image, le32(image, t), 0x1100) &&
+    if (t + 32 <= image.size() && may_start_with_pointer(image, t) &&
+        is_signature_record(image, le32(image, t), 0x1100) &&
         is_signature_record(image, le32(image, t + 28), 0x1110)) {
       return t;
     }

@@ -22,6 +22,7 @@ namespace tessarel::shell::gtk {
 namespace {
 
 using nlohmann::json;
+using nlohmann::ordered_json;
 
 constexpr const char* kAppScheme = "tessarel";
 constexpr const char* kAppOrigin = "tessarel://localhost";
@@ -162,9 +163,11 @@ void GtkAppHandle::emit_event(std::string_view event, std::string payload_json) 
   });
 }
 
-void reply_with(WebKitScriptMessageReply* reply, bool ok, const json& value) {
-  json envelope = {{"ok", ok}, {ok ? "value" : "error", value}};
-  const std::string text = envelope.dump(-1, ' ', false, json::error_handler_t::replace);
+// Answers keep the member order of the service's JSON (records are written in
+// declaration order), so they are handled as ordered JSON.
+void reply_with(WebKitScriptMessageReply* reply, bool ok, const ordered_json& value) {
+  ordered_json envelope = {{"ok", ok}, {ok ? "value" : "error", value}};
+  const std::string text = envelope.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
   JSCContext* context = jsc_context_new();
   JSCValue* str = jsc_value_new_string(context, text.c_str());
   webkit_script_message_reply_return_value(reply, str);
@@ -452,7 +455,7 @@ void GtkApp::handle_message(const json& message, WebKitScriptMessageReply* reply
   auto deliver = [reply, answered](bool ok, std::string text) {
     if (answered->exchange(true)) return;
     post_to_main([reply, ok, text = std::move(text)] {
-      json value = json::parse(text, nullptr, false);
+      ordered_json value = ordered_json::parse(text, nullptr, false);
       if (value.is_discarded()) value = text;
       reply_with(reply, ok, value);
     });
@@ -560,12 +563,12 @@ void GtkApp::open_file_dialog(const json& options, std::function<void(bool, json
 
 void GtkApp::deliver_event(const std::string& event, const std::string& payload_json) {
   if (view_ == nullptr || !page_is_own_origin()) return;
-  json payload = json::parse(payload_json, nullptr, false);
+  ordered_json payload = ordered_json::parse(payload_json, nullptr, false);
   if (payload.is_discarded()) payload = payload_json;
   for (auto [it, end] = listeners_.equal_range(event); it != end; ++it) {
     const std::string js = "window.__TESSAREL_EVENTS__ && window.__TESSAREL_EVENTS__.dispatch(" +
                            json(event).dump() + "," + std::to_string(it->second) + "," +
-                           payload.dump(-1, ' ', false, json::error_handler_t::replace) + ")";
+                           payload.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + ")";
     webkit_web_view_evaluate_javascript(view_, js.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 }
@@ -579,8 +582,12 @@ void GtkApp::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer raw
 }
 
 void GtkApp::run_probe() {
+  // The result crosses to this process as JSON text: a returned object would
+  // arrive with its members reordered.
+  const std::string body = "const probeBody__ = async () => {\n" + hooks_.probe_script +
+                           "\n};\nreturn JSON.stringify((await probeBody__()) ?? null);";
   webkit_web_view_call_async_javascript_function(
-      view_, hooks_.probe_script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      view_, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer raw) {
         auto* self = static_cast<GtkApp*>(raw);
         GError* error = nullptr;
@@ -590,7 +597,7 @@ void GtkApp::run_probe() {
           if (error) g_error_free(error);
           self->exit_status_ = 1;
         } else {
-          g_autofree char* text = jsc_value_to_json(value, 0);
+          g_autofree char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
           std::printf("%s\n", text ? text : "null");
           g_object_unref(value);
         }
