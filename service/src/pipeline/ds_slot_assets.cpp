@@ -126,9 +126,9 @@ Result<void> bake_female_battle_sheets(const Bytes& member, const BattlePalettes
   return {};
 }
 
-// Writes species `s`'s sheets and answers its metadata record.
-Result<BattleOamSpeciesRecord> bake_battle_species(const BakeRun& run, const BattleSpecies& species,
-                                                   std::uint16_t s) {
+// Writes species `s`'s sheets and puts its record into `metadata`.
+Result<void> bake_battle_species(const BakeRun& run, const BattleSpecies& species, std::uint16_t s,
+                                 BattleOamMetadata& metadata) {
   BattlePalettes palettes;
   {
     auto normal = species.palette(kNormalPalette);
@@ -161,14 +161,16 @@ Result<BattleOamSpeciesRecord> bake_battle_species(const BakeRun& run, const Bat
     }
   }
 
-  BattleOamSpeciesRecord record{.speciesId = s, .hasFemaleVariant = has_female_variant};
+  BattleOamSpeciesRecord& record = metadata[s];
+  record.speciesId = s;
+  record.hasFemaleVariant = has_female_variant;
   auto front_cells = species.cells(kFrontCells);
   record.frontCellCount = front_cells.size();
   if (!front_cells.empty()) record.frontPrimaryCell = std::move(front_cells.front());
   record.frontSequences = species.sequences(kFrontSequences);
   record.backCellCount = species.cells(kBackCells).size();
   record.backSequences = species.sequences(kBackSequences);
-  return record;
+  return {};
 }
 
 Result<NitroFsEntry> required_entry(const NitroFsIndex& index, std::string_view path,
@@ -227,9 +229,9 @@ Result<void> bake_black_white_assets(BakeRun& run, RomImage& image, const NitroF
   BattleOamMetadata metadata;
   for (std::uint32_t s = 1; s <= n; ++s) {
     const auto species = static_cast<std::uint16_t>(s);
-    auto record = bake_battle_species(run, BattleSpecies(image, *narc, species), species);
-    if (!record) return fail(std::move(record.error()));
-    metadata.emplace(species, std::move(*record));
+    if (auto baked = bake_battle_species(run, BattleSpecies(image, *narc, species), species, metadata); !baked) {
+      return baked;
+    }
     if (bake_progress::reports_species(s, n)) {
       run.emit_bake_progress(bake_progress::black_white_battle_species(s, n));
     }
