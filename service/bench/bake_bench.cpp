@@ -1,7 +1,11 @@
-// The bake over reference-size synthetic images: the FireRed and Emerald images
-// are 16 MiB each, read from files as the command reads them. Also the FireRed
-// step's pieces on the 16 MiB image: one full metatile pair and the two
-// sprite-table scans.
+// The bake over reference-size synthetic images, read from files as the
+// command reads them: FireRed and Emerald of 16 MiB each; Black/White of
+// 256 MiB with 649 battle species (front, back, shiny and female sheets) and
+// 649 cries; HeartGold/SoulSilver of 128 MiB with 493 follower species;
+// Platinum of 128 MiB. Beside it, measured in the same run, the encode floor:
+// the time libwebp alone takes to encode the same canvases with the same
+// settings. Also the FireRed step's pieces on the 16 MiB image: one full
+// metatile pair and the two sprite-table scans.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -9,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,9 +27,14 @@
 #include "containers/gba/overworld_sprites.hpp"
 #include "containers/gba/tileset_discovery.hpp"
 #include "pipeline/bake_all_slots.hpp"
-#include "support/bake_slot_images.hpp"
+#include "pipeline/cache_paths.hpp"
+#include "support/bakeable_ds_images.hpp"
+#include "support/ds_slot_images.hpp"
+#include "support/file_bytes.hpp"
 #include "support/gba_bake_images.hpp"
+#include "support/gba_slot_images.hpp"
 #include "support/temp_dir.hpp"
+#include "support/webp_decode.hpp"
 
 namespace {
 
@@ -75,20 +85,56 @@ BENCHMARK_CAPTURE(BM_FireRedSprites, ItemIcons, gba::extract_firered_phase1_item
 struct SlotFiles {
   TempDir dir;
   SlotMap<fs::path> paths;
-  std::uint64_t gba_bytes = 0;
+  std::uint64_t bytes = 0;
 };
 
-std::unique_ptr<SlotFiles> write_slot_files(const ExtractionConfig& config) {
+// Reference cries are about 0.4 s long: 4,000 ADPCM bytes, 8,000 samples at 22,050 Hz.
+constexpr std::size_t kReferenceCryAdpcmBytes = 4000;
+
+std::unique_ptr<SlotFiles> write_slot_files() {
   auto files = std::make_unique<SlotFiles>();
-  SlotImages images = make_slot_images(config);
-  images[RomSlotId::slot1_firered] = make_full_size_firered_image();
-  images[RomSlotId::slot2_emerald] = make_full_size_emerald_image();
-  files->gba_bytes =
-      images[RomSlotId::slot1_firered].size() + images[RomSlotId::slot2_emerald].size();
-  for (const auto& [slot, bytes] : images) {
-    files->paths[slot] = files->dir.write_file(std::string(slot.name()) + ".rom", bytes);
-  }
+  auto write = [&files](RomSlotId slot, const std::vector<std::uint8_t>& head, std::uint64_t size) {
+    const fs::path path = files->dir.path() / (std::string(slot.name()) + ".rom");
+    write_padded_image(path, head, size);
+    files->paths[slot] = path;
+    files->bytes += fs::file_size(path);
+  };
+  write(RomSlotId::slot1_firered, make_full_size_firered_image(), kGbaReferenceSize);
+  write(RomSlotId::slot2_emerald, make_full_size_emerald_image(), kGbaReferenceSize);
+  write(RomSlotId::slot3_black_white,
+        build_bakeable_black_white_image({.species = 649,
+                                          .sheets_of = [](std::uint16_t) { return BattleSheets::WithFemale; },
+                                          .cry_adpcm_bytes = kReferenceCryAdpcmBytes}),
+        kBlackWhiteReferenceSize);
+  // Eight 32x32 frames per follower file.
+  write(RomSlotId::slot4_heartgold_soulsilver,
+        build_bakeable_heartgold_soulsilver_image({.follower_members = 846, .frames = 8, .size_code = 2}),
+        kHeartGoldSoulSilverReferenceSize);
+  write(RomSlotId::slot5_platinum, build_bakeable_platinum_image(), kPlatinumReferenceSize);
+  malloc_trim(0);
   return files;
+}
+
+// The WebP files of a finished cache, decoded one at a time and encoded again
+// with the bake's encoder; only the encoding is timed.
+struct EncodeFloor {
+  double seconds = 0;
+  std::uint64_t files = 0;
+};
+
+EncodeFloor measure_encode_floor(const fs::path& cache) {
+  EncodeFloor floor;
+  for (const auto& entry : fs::recursive_directory_iterator(cache)) {
+    if (entry.path().extension() != ".webp") continue;
+    const auto canvas = decode_webp(read_file_bytes(entry.path()));
+    if (!canvas) continue;
+    const auto start = std::chrono::steady_clock::now();
+    auto webp = tessarel::codecs::pixel::encode_rgba_to_lossless_webp(canvas->rgba, canvas->width, canvas->height);
+    floor.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(webp);
+    ++floor.files;
+  }
+  return floor;
 }
 
 tessarel::Result<CacheLockManifest> bake_files(const SlotFiles& files, const fs::path& root,
@@ -151,23 +197,35 @@ BakeMemory measure_bake_memory(const SlotFiles& files, const ExtractionConfig& c
 
 void BM_WholeBake(benchmark::State& state) {
   const ExtractionConfig config;
-  const auto files = write_slot_files(config);
+  const auto files = write_slot_files();
+  TempDir root;
+  double bake_seconds = 0;
+  EncodeFloor floor;
   for (auto _ : state) {
-    state.PauseTiming();
-    TempDir root;
-    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     auto manifest = bake_files(*files, root.path(), config);
-    if (!manifest) state.SkipWithError("bake failed");
+    bake_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!manifest) state.SkipWithError(manifest.error().display().c_str());
     benchmark::DoNotOptimize(manifest);
-    state.PauseTiming();  // removing the cache is not part of the bake
-    fs::remove_all(root.path());
+    // The floor is taken right after each bake, from the canvases that bake
+    // encoded, so that both see the same machine load. Neither it nor removing
+    // the cache is part of the bake's time.
+    state.PauseTiming();
+    const EncodeFloor once = measure_encode_floor(versioned_cache_dir(root.path()));
+    floor.seconds += once.seconds;
+    floor.files = once.files;
+    fs::remove_all(versioned_cache_dir(root.path()));
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files->gba_bytes));
+  const auto runs = static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files->bytes));
+  state.counters["webp_files"] = static_cast<double>(floor.files);
+  state.counters["encode_floor_s"] = floor.seconds / runs;
+  state.counters["bake_per_floor"] = floor.seconds > 0 ? bake_seconds / floor.seconds : 0;
   const BakeMemory memory = measure_bake_memory(*files, config);
   state.counters["rss_start_MiB"] = static_cast<double>(memory.at_start_kib) / 1024.0;
   state.counters["rss_peak_MiB"] = static_cast<double>(memory.peak_kib) / 1024.0;
 }
-BENCHMARK(BM_WholeBake)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeBake)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

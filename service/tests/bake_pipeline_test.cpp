@@ -167,11 +167,14 @@ struct SeenEvent {
 
 class BakeDriverTest : public testing::Test {
  protected:
-  // Where a test is about a later step, a FireRed table of two headers (one
-  // Kanto row) keeps the FireRed step short.
-  static ExtractionConfig short_firered_config() {
+  // Where a test is about another step, a FireRed table of two headers (one
+  // Kanto row) and 30 Black/White and 60 HeartGold/SoulSilver species keep the
+  // other steps short.
+  static ExtractionConfig short_config() {
     ExtractionConfig config;
     config.firered_min_tileset_headers = 2;
+    config.bw_species_count = 30;
+    config.hgss_species_count = 60;
     return config;
   }
   static SlotImages short_firered_images(const ExtractionConfig& config) {
@@ -213,7 +216,7 @@ class BakeDriverTest : public testing::Test {
   bool overlapped_ = false;
 };
 
-TEST_F(BakeDriverTest, SuccessfulRunBakesTheGbaSlotsAndSealsTheCache) {
+TEST_F(BakeDriverTest, SuccessfulRunBakesEverySlotAndSealsTheCache) {
   place_old_lock();
   const ExtractionConfig config;
   const auto manifest = bake(make_slot_images(config), config);
@@ -244,6 +247,38 @@ TEST_F(BakeDriverTest, SuccessfulRunBakesTheGbaSlotsAndSealsTheCache) {
   }
   EXPECT_TRUE(cached("maps/hoenn/general_bottom.webp"));
   EXPECT_TRUE(cached("maps/hoenn/general_top.webp"));
+
+  // The DS slots: every species of the loops, every kind of file.
+  EXPECT_EQ(manifest->slots.at(RomSlotId::slot3_black_white).anchorFingerprint, "bw_narc_13000");
+  EXPECT_EQ(manifest->slots.at(RomSlotId::slot4_heartgold_soulsilver).anchorFingerprint, "hgss_btx0_846");
+  EXPECT_EQ(manifest->slots.at(RomSlotId::slot5_platinum).anchorFingerprint, "pt_icons_12");
+  EXPECT_EQ(manifest->assetCounts.battleSpritesSpecies, 649u);
+  EXPECT_EQ(manifest->assetCounts.criesWavCount, 649u);
+  EXPECT_EQ(manifest->assetCounts.followerSpritesSpecies, 493u);
+  EXPECT_EQ(manifest->assetCounts.sinnohReserveIcons, 3u);
+  for (const char* sheet : {"front", "front_shiny", "back", "back_shiny", "front_female", "front_female_shiny",
+                            "back_female", "back_female_shiny"}) {
+    EXPECT_TRUE(cached("sprites/battle/25_" + std::string(sheet) + ".webp")) << sheet;
+  }
+  EXPECT_FALSE(cached("sprites/battle/2_front.webp"));  // species 2 has empty sheet members
+  EXPECT_TRUE(cached("sprites/battle/oam-metadata.json"));
+  for (const char* sheet : {"normal", "shiny", "female_normal", "female_shiny"}) {
+    EXPECT_TRUE(cached("sprites/follower/3_" + std::string(sheet) + ".webp")) << sheet;
+  }
+  EXPECT_TRUE(cached("sprites/follower/493_normal.webp"));
+  for (const char* icon : {"icon_7", "icon_8", "icon_9"}) {
+    EXPECT_TRUE(cached("icons/sinnoh_reserve/" + std::string(icon) + ".webp")) << icon;
+  }
+  EXPECT_TRUE(cached("audio/cries/1.wav"));
+  EXPECT_TRUE(cached("audio/cries/649.wav"));
+  for (const std::string& url :
+       {manifest->samplePreviewAssets.kantoGeneralBottomUrl, manifest->samplePreviewAssets.kantoGeneralTopUrl,
+        manifest->samplePreviewAssets.playerRedOverworldUrl, manifest->samplePreviewAssets.pokeBallIconUrl,
+        manifest->samplePreviewAssets.pikachuBattleFrontUrl, manifest->samplePreviewAssets.pikachuBattleShinyUrl,
+        manifest->samplePreviewAssets.pikachuFollowerNormalUrl, manifest->samplePreviewAssets.pikachuFollowerShinyUrl,
+        manifest->samplePreviewAssets.pikachuCryWavUrl}) {
+    EXPECT_TRUE(cached(url.substr(std::string("local-asset://localhost/").size()))) << url;
+  }
   EXPECT_FALSE(cached("cache-lock.json.tmp"));
 
   // The lock on disk is the manifest answered.
@@ -255,7 +290,13 @@ TEST_F(BakeDriverTest, SuccessfulRunBakesTheGbaSlotsAndSealsTheCache) {
   // once the lock was in place.
   EXPECT_EQ(opened_, std::vector<RomSlotId>(kAllRomSlots.begin(), kAllRomSlots.end()));
   EXPECT_FALSE(overlapped_);
-  EXPECT_EQ(percents(), (std::vector<unsigned>{4, 16, 20, 28, 95, 100}));
+  ASSERT_EQ(events_.size(), 30u);
+  EXPECT_EQ(events_[4].payload.phase, "正在流式烘焙黑白战斗精灵 (#050/649)");
+  EXPECT_EQ(events_[16].payload.phase, "正在流式烘焙黑白战斗精灵 (#649/649)");
+  EXPECT_EQ(events_[17].payload.phase, "正在流式解码黑白 SDAT 宝可梦叫声音频 (.wav)");
+  EXPECT_EQ(events_[27].payload.phase, "正在流式烘焙心金魂银 4 方向跟随图 (#493/493)");
+  EXPECT_EQ(percents(), (std::vector<unsigned>{4,  16, 20, 28, 30, 32, 35, 37, 40, 42, 45, 47, 50, 52, 55,
+                                               57, 60, 62, 72, 74, 76, 78, 81, 83, 85, 87, 90, 92, 95, 100}));
   ASSERT_FALSE(events_.empty());
   for (std::size_t i = 0; i + 1 < events_.size(); ++i) EXPECT_FALSE(events_[i].lock_valid) << i;
   EXPECT_TRUE(events_.back().lock_valid);
@@ -281,20 +322,22 @@ TEST_F(BakeDriverTest, FailedEmeraldVerificationKeepsTheFireRedFilesAndWritesNoL
 }
 
 TEST_F(BakeDriverTest, UnopenableSlotEndsTheBakeWithItsError) {
-  const ExtractionConfig config = short_firered_config();
+  const ExtractionConfig config = short_config();
   SlotImages images = short_firered_images(config);
   images.erase(RomSlotId::slot5_platinum);
   const auto manifest = bake(images, config);
   ASSERT_FALSE(manifest.has_value());
   EXPECT_EQ(manifest.error(), RomExtractorError::io("No such file"));
-  EXPECT_EQ(percents(), (std::vector<unsigned>{4, 16, 20, 28, 95}));
+  // The follower archive has the 357 members verification asks for, so
+  // species 59 and 60 (members 357 and 358) are skipped and report nothing.
+  EXPECT_EQ(percents(), (std::vector<unsigned>{4, 16, 20, 28, 60, 62, 88, 95}));
   EXPECT_FALSE(cached("cache-lock.json"));
 }
 
 TEST_F(BakeDriverTest, AssetWriteFailureEndsTheBakeWithIo) {
   fs::create_directories(cache_dir());
   std::ofstream(cache_dir() / "icons") << "a file where a directory must go";
-  const ExtractionConfig config = short_firered_config();
+  const ExtractionConfig config = short_config();
   const auto manifest = bake(short_firered_images(config), config);
   ASSERT_FALSE(manifest.has_value());
   EXPECT_EQ(manifest.error().code(), std::string("IO"));
@@ -330,8 +373,7 @@ class KantoRowsTest : public BakeDriverTest, public testing::WithParamInterface<
 
 TEST_P(KantoRowsTest, RowsWithHeadersOutOfRangeAreSkipped) {
   const KantoRowsCase& c = GetParam();
-  ExtractionConfig config;
-  config.firered_min_tileset_headers = 2;
+  const ExtractionConfig config = short_config();
   const auto manifest = bake(make_slot_images(config, c.headers), config);
   ASSERT_TRUE(manifest.has_value()) << manifest.error().display();
   EXPECT_EQ(manifest->assetCounts.kantoTilesets, c.rows);
@@ -354,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BakeDriverTest, EmeraldSheetsAreOneRowOnlyWithTheAnchorCheckOff) {
   for (const bool strict : {true, false}) {
-    ExtractionConfig config = short_firered_config();
+    ExtractionConfig config = short_config();
     config.strict_anchor_check = strict;
     const auto manifest = bake(short_firered_images(config), config);
     ASSERT_TRUE(manifest.has_value()) << manifest.error().display();
@@ -396,7 +438,7 @@ TEST_F(BakeCommandTest, BakesTheFilesNamedAndEmitsProgressToThePage) {
   EXPECT_EQ(read_valid_cache_lock(root()), *manifest);
 
   const auto events = app_.events();
-  ASSERT_EQ(events.size(), 6u);
+  ASSERT_EQ(events.size(), 30u);
   for (const auto& [name, payload] : events) EXPECT_EQ(name, "rom-bake-progress");
   EXPECT_EQ(events.front().second,
             bake_progress::firered_started().serialize_event("rom-bake-progress")->payload);

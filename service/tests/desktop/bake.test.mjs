@@ -28,14 +28,20 @@ test("the page bakes five synthetic images with progress in order and then reads
     assert.equal(manifest.assetCounts.kantoOverworldSprites, 11);
     assert.equal(manifest.assetCounts.kantoItemIcons, 11);
     assert.equal(manifest.assetCounts.hoennTilesets, 1);
+    assert.equal(manifest.assetCounts.battleSpritesSpecies, 649);
+    assert.equal(manifest.assetCounts.followerSpritesSpecies, 493);
+    assert.equal(manifest.assetCounts.criesWavCount, 649);
+    assert.equal(manifest.assetCounts.sinnohReserveIcons, 3);
     assert.equal(manifest.samplePreviewAssets.kantoGeneralBottomUrl,
       "local-asset://localhost/maps/kanto/general__pallet_town_bottom.webp");
 
     // Every event in order, the percentages never going down, the last at 100.
     assert.equal(result.sawFinalEvent, true);
     const percents = result.events.map((e) => e.overallPercent);
-    assert.deepEqual(percents.slice(0, 4), [4, 16, 20, 28]);
-    assert.deepEqual(percents.slice(-2), [95, 100]);
+    assert.deepEqual(percents, [
+      4, 16, 20, 28, 30, 32, 35, 37, 40, 42, 45, 47, 50, 52, 55, 57, 60, 62, 72, 74, 76, 78, 81, 83, 85, 87, 90, 92,
+      95, 100,
+    ]);
     for (let i = 1; i < percents.length; i++) assert.ok(percents[i] >= percents[i - 1], percents.join(","));
     assert.deepEqual(result.events[0], {
       slotId: "slot1_firered",
@@ -57,10 +63,23 @@ test("the page bakes five synthetic images with progress in order and then reads
       "maps/hoenn/general_top.webp",
       "sprites/overworld/kanto/player_red.webp",
       "icons/items/poke_ball.webp",
+      "sprites/battle/25_front.webp",
+      "sprites/battle/25_front_shiny.webp",
+      "sprites/battle/25_back_female_shiny.webp",
+      "sprites/battle/oam-metadata.json",
+      "sprites/follower/25_normal.webp",
+      "sprites/follower/25_female_shiny.webp",
+      "sprites/follower/493_shiny.webp",
+      "icons/sinnoh_reserve/icon_9.webp",
+      "audio/cries/25.wav",
+      "audio/cries/649.wav",
     ]) {
       assert.ok(existsSync(join(cache, file)), file);
     }
     assert.deepEqual(JSON.parse(readFileSync(join(cache, "cache-lock.json"), "utf8")), manifest);
+    const metadata = JSON.parse(readFileSync(join(cache, "sprites/battle/oam-metadata.json"), "utf8"));
+    assert.equal(Object.keys(metadata).length, 649);
+    assert.equal(metadata["25"].hasFemaleVariant, true);
   } finally {
     home.cleanup();
   }

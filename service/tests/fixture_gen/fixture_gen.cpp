@@ -1,6 +1,7 @@
 // Writes one synthetic ROM image per slot into a directory, for the desktop
-// tests: each passes verification through the real command, and the GBA images
-// carry the tile sets, sprite and icon tables that the bake extracts.
+// tests: each passes verification through the real command, and the images
+// carry what the bake extracts: tile sets, sprite and icon tables, battle,
+// follower, icon and sound archives.
 //
 //   tessarel_fixture_gen OUT_DIR
 
@@ -10,12 +11,15 @@
 #include <fstream>
 #include <vector>
 
-#include "support/ds_slot_images.hpp"
+#include "pipeline/extraction_config.hpp"
+#include "support/bake_slot_images.hpp"
+#include "support/bakeable_ds_images.hpp"
 #include "support/gba_bake_images.hpp"
 
 namespace {
 
 namespace ts = tessarel::testing_support;
+using tessarel::pipeline::RomSlotId;
 
 void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -35,9 +39,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     write(out / "firered.gba", ts::make_firered_bake_image(43));
     write(out / "emerald.gba", ts::make_emerald_bake_image(17));
-    write(out / "black_white.nds", ts::build_black_white_image());
-    write(out / "heartgold_soulsilver.nds", ts::build_heartgold_soulsilver_image());
-    write(out / "platinum.nds", ts::build_platinum_image({.revision = 1}));
+    const tessarel::pipeline::ExtractionConfig config{};
+    write(out / "black_white.nds", ts::make_ds_slot_image(RomSlotId::slot3_black_white, config));
+    write(out / "heartgold_soulsilver.nds", ts::make_ds_slot_image(RomSlotId::slot4_heartgold_soulsilver, config));
+    write(out / "platinum.nds", ts::build_bakeable_platinum_image({.revision = 1}));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -1,5 +1,6 @@
 #include "support/bake_slot_images.hpp"
 
+#include "support/bakeable_ds_images.hpp"
 #include "support/ds_slot_images.hpp"
 #include "support/gba_bake_images.hpp"
 
@@ -22,13 +23,18 @@ SlotImages make_slot_images(const pipeline::ExtractionConfig& config, std::size_
 std::vector<std::uint8_t> make_ds_slot_image(RomSlotId slot, const pipeline::ExtractionConfig& config) {
   switch (slot) {
     case RomSlotId::slot3_black_white:
-      return build_black_white_image(
-          {.battle_sprite_members = bw_battle_sprite_members_for(config.bw_species_count)});
+      // Sheets for species 1 (verification reads its front sheet) and 25 (the
+      // sample species, with female sheets); the other species have cells,
+      // sequences, palettes and a cry only.
+      return build_bakeable_black_white_image({.species = config.bw_species_count, .sheets_of = [](std::uint16_t s) {
+        if (s == 25) return BattleSheets::WithFemale;
+        return s == 1 ? BattleSheets::FrontBack : BattleSheets::None;
+      }});
     case RomSlotId::slot4_heartgold_soulsilver:
-      return build_heartgold_soulsilver_image(
+      return build_bakeable_heartgold_soulsilver_image(
           {.follower_members = hgss_follower_members_for(config.hgss_species_count)});
     default:
-      return build_platinum_image();
+      return build_bakeable_platinum_image();
   }
 }
 
