@@ -332,7 +332,7 @@ TEST_F(DsSlotAssets, FollowersComeFromTheTableMembersOfAtMost493Species) {
     EXPECT_EQ(decoded.height, expected.sheet_height) << sheet.file;
     EXPECT_TRUE(decoded.rgba == (sheet.shiny ? expected.shiny : expected.normal)) << sheet.file;
   }
-  // Two sheets per species, two more for each of the 13 female rows.
+  // Two sheets for each species, two more for each of the 13 female rows.
   const auto files = files_in("sprites/follower");
   EXPECT_EQ(files.size(), 2u * 493 + 2 * 13);
   EXPECT_TRUE(files.contains("3_female_shiny.webp"));

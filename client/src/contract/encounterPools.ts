@@ -1,4 +1,4 @@
-// The wild encounter summary of a map: slots merged per species, pools in a fixed order.
+// The wild encounter summary of a map: slots merged by species, pools in a fixed order.
 import type { EncounterSlot, MapEncounters } from "./gameDataTypes";
 
 export type EncounterPoolType = "land" | "water" | "fishing_old_rod" | "fishing_good_rod" | "fishing_super_rod";

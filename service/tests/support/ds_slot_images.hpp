@@ -23,7 +23,7 @@ inline constexpr std::uint64_t kBlackWhiteReferenceSize = 256ull << 20;
 inline constexpr std::uint64_t kHeartGoldSoulSilverReferenceSize = 128ull << 20;
 inline constexpr std::uint64_t kPlatinumReferenceSize = 128ull << 20;
 
-// Members that the given species counts need: 20 per species plus 20 for
+// Members that the given species counts need: 20 for each species plus 20 for
 // "/a/0/0/4", species + 297 (846 from 493 species on) for "/a/0/8/1".
 std::size_t bw_battle_sprite_members_for(std::size_t species);
 std::size_t hgss_follower_members_for(std::size_t species);
