@@ -18,6 +18,11 @@ cmake -S "$here/service" -B "$here/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$here/build/test" -j "$jobs"
 (cd "$here/build/test" && ctest --output-on-failure)
 
+echo "== service: benchmarks compile"
+cmake -S "$here/service" -B "$here/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSAREL_BUILD_BENCH=ON \
+  -DTESSAREL_BUILD_TESTS=OFF -DTESSAREL_BUILD_SHELL=OFF >/dev/null
+cmake --build "$here/build/bench" -j "$jobs"
+
 echo "== service: desktop build"
 cmake -S "$here/service" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTESSAREL_BUILD_TESTS=OFF >/dev/null
