@@ -168,11 +168,12 @@ void GtkAppHandle::emit_event(std::string_view event, std::string payload_json) 
 void reply_with(WebKitScriptMessageReply* reply, bool ok, const ordered_json& value) {
   ordered_json envelope = {{"ok", ok}, {ok ? "value" : "error", value}};
   const std::string text = envelope.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-  JSCContext* context = jsc_context_new();
+  // One script context for every reply (main thread only): creating and tearing
+  // down a JavaScript VM per answer trips the engine's allocator under load.
+  static JSCContext* const context = jsc_context_new();
   JSCValue* str = jsc_value_new_string(context, text.c_str());
   webkit_script_message_reply_return_value(reply, str);
   g_object_unref(str);
-  g_object_unref(context);
   webkit_script_message_reply_unref(reply);
 }
 
