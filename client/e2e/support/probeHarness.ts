@@ -14,6 +14,8 @@ export interface ProbeHarness {
   readonly browser: HeadlessChromium;
   /** A new page on the probe, once its script is ready. */
   openProbe(): Promise<Page>;
+  /** A new page on the application's own page (index.html), once it has loaded. */
+  openApp(): Promise<Page>;
   stop(): Promise<void>;
 }
 
@@ -44,6 +46,11 @@ export async function startProbeHarness(): Promise<ProbeHarness> {
       const page = await ready.browser.context.newPage();
       await page.goto(`${ready.site.origin}/e2e/probe/index.html`);
       await page.waitForSelector("body[data-probe-ready=true]", { state: "attached" });
+      return page;
+    },
+    async openApp() {
+      const page = await ready.browser.context.newPage();
+      await page.goto(`${ready.site.origin}/`);
       return page;
     },
     stop,

@@ -1,3 +1,4 @@
+import { readFileSync } from "node:fs";
 import { readFile, stat } from "node:fs/promises";
 import http from "node:http";
 import type { AddressInfo } from "node:net";
@@ -15,15 +16,28 @@ const mimeTypes: Readonly<Record<string, string>> = {
   ".woff2": "font/woff2",
 };
 
+const appConfigPath = resolve(import.meta.dirname, "../../../service/config/app.json");
+
+/** The content security policy of the application's window, as the desktop shell applies it. */
+export function applicationContentSecurityPolicy(): string {
+  const config = JSON.parse(readFileSync(appConfigPath, "utf8")) as { app: { security: { csp: string } } };
+  return config.app.security.csp;
+}
+
 export interface StaticServer {
   /** Origin of the server, e.g. http://127.0.0.1:41234 */
   readonly origin: string;
   stop(): Promise<void>;
 }
 
-/** Serves the files under `root` on 127.0.0.1; paths that leave `root` are refused. */
+/**
+ * Serves the files under `root` on 127.0.0.1 under the application's content
+ * security policy, so what the policy blocks in the real window fails here too;
+ * paths that leave `root` are refused.
+ */
 export async function serveDirectory(root: string): Promise<StaticServer> {
   const base = resolve(root);
+  const csp = applicationContentSecurityPolicy();
   const server = http.createServer((req, res) => {
     void (async () => {
       let pathname: string;
@@ -44,6 +58,7 @@ export async function serveDirectory(root: string): Promise<StaticServer> {
         res.writeHead(200, {
           "content-type": mimeTypes[extname(file)] ?? "application/octet-stream",
           "cache-control": "no-store",
+          "content-security-policy": csp,
         });
         res.end(body);
       } catch {

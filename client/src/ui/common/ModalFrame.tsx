@@ -1,0 +1,45 @@
+import type { ReactNode } from "react";
+import { useModalLayer } from "./modalLayers";
+
+export interface ModalFrameProps {
+  /** The window's accessible name. */
+  readonly label: string;
+  readonly onClose: () => void;
+  /** A click on the backdrop closes the window (default true). */
+  readonly closeOnBackdrop?: boolean;
+  /** Whether Escape through the shell's layers closes it (default true). */
+  readonly closeOnEscape?: boolean;
+  readonly backdropClassName?: string;
+  readonly cardClassName?: string;
+  readonly children: ReactNode;
+}
+
+/** A centred window over a dimmed backdrop, registered as one layer of the shell's stack. */
+export function ModalFrame({
+  label,
+  onClose,
+  closeOnBackdrop = true,
+  closeOnEscape = true,
+  backdropClassName = "",
+  cardClassName = "",
+  children,
+}: ModalFrameProps) {
+  useModalLayer(closeOnEscape, onClose);
+  return (
+    <div
+      className={`fixed inset-0 z-40 flex items-center justify-center bg-slate-950/70 p-4 ${backdropClassName}`}
+      onMouseDown={(event) => {
+        if (closeOnBackdrop && event.target === event.currentTarget) onClose();
+      }}
+    >
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={label}
+        className={`max-h-[92dvh] w-full max-w-3xl overflow-y-auto rounded-2xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${cardClassName}`}
+      >
+        {children}
+      </div>
+    </div>
+  );
+}

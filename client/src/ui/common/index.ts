@@ -1,0 +1,10 @@
+export { ModalFrame, type ModalFrameProps } from "./ModalFrame";
+export {
+  createModalLayerStack,
+  ModalLayerProvider,
+  type ModalLayerStack,
+  useModalLayer,
+  useModalLayerStack,
+} from "./modalLayers";
+export { type SingleFlight, useSingleFlight } from "./singleFlight";
+export { createStaleGuard, type StaleGuard, useStaleGuard } from "./staleGuard";

@@ -1,0 +1,86 @@
+import { createContext, type ReactNode, useContext, useEffect, useRef, useState } from "react";
+
+/**
+ * The stack of open interface layers (windows, dialogs, menus, the summary).
+ * Escape and the close key close only the topmost layer. A layer's place is
+ * fixed when it opens; within one render a parent opens below its children.
+ */
+export interface ModalLayerStack {
+  /** Reserves the place of a layer that is opening now. */
+  nextOrder(): number;
+  /** Adds a layer; the returned function removes it. */
+  add(order: number, close: () => void): () => void;
+  /** Closes the topmost layer; false when no layer is open. */
+  closeTop(): boolean;
+  readonly size: number;
+  /** Called after every change of the stack. */
+  subscribe(listener: () => void): () => void;
+}
+
+interface Layer {
+  readonly order: number;
+  readonly close: () => void;
+}
+
+export function createModalLayerStack(): ModalLayerStack {
+  let counter = 0;
+  let layers: Layer[] = [];
+  const listeners = new Set<() => void>();
+  const notify = () => {
+    for (const listener of [...listeners]) listener();
+  };
+  return {
+    nextOrder: () => ++counter,
+    add(order, close) {
+      const layer: Layer = { order, close };
+      layers = [...layers, layer].sort((a, b) => a.order - b.order);
+      notify();
+      return () => {
+        const before = layers.length;
+        layers = layers.filter((entry) => entry !== layer);
+        if (layers.length !== before) notify();
+      };
+    },
+    closeTop() {
+      const top = layers.at(-1);
+      if (top === undefined) return false;
+      top.close();
+      return true;
+    },
+    get size() {
+      return layers.length;
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+}
+
+const ModalLayerContext = createContext<ModalLayerStack | null>(null);
+
+export function ModalLayerProvider({ stack, children }: { stack: ModalLayerStack; children: ReactNode }) {
+  return <ModalLayerContext.Provider value={stack}>{children}</ModalLayerContext.Provider>;
+}
+
+export function useModalLayerStack(): ModalLayerStack | null {
+  return useContext(ModalLayerContext);
+}
+
+/**
+ * Registers a layer while `open` is true; `onClose` is what Escape does to it.
+ * Outside a provider (component tests) nothing is registered.
+ */
+export function useModalLayer(open: boolean, onClose: () => void): void {
+  const stack = useContext(ModalLayerContext);
+  const closeRef = useRef(onClose);
+  closeRef.current = onClose;
+  // The place is taken during render so that a parent opening with its child sits below it.
+  const [order] = useState(() => ({ value: 0 }));
+  if (!open) order.value = 0;
+  else if (order.value === 0 && stack) order.value = stack.nextOrder();
+  useEffect(() => {
+    if (!open || !stack) return;
+    return stack.add(order.value, () => closeRef.current());
+  }, [open, stack, order]);
+}
