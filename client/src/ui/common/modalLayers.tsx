@@ -1,4 +1,4 @@
-import { createContext, type ReactNode, useContext, useEffect, useRef, useState } from "react";
+import { createContext, type ReactNode, useCallback, useContext, useEffect, useRef, useState } from "react";
 
 /**
  * The stack of open interface layers (windows, dialogs, menus, the summary).
@@ -12,6 +12,8 @@ export interface ModalLayerStack {
   add(order: number, close: () => void): () => void;
   /** Closes the topmost layer; false when no layer is open. */
   closeTop(): boolean;
+  /** Whether the layer of that place is open and topmost. */
+  isTop(order: number): boolean;
   readonly size: number;
   /** Called after every change of the stack. */
   subscribe(listener: () => void): () => void;
@@ -47,6 +49,9 @@ export function createModalLayerStack(): ModalLayerStack {
       top.close();
       return true;
     },
+    isTop(order) {
+      return order !== 0 && layers.at(-1)?.order === order;
+    },
     get size() {
       return layers.length;
     },
@@ -69,9 +74,11 @@ export function useModalLayerStack(): ModalLayerStack | null {
 
 /**
  * Registers a layer while `open` is true; `onClose` is what Escape does to it.
- * Outside a provider (component tests) nothing is registered.
+ * The returned check tells whether this layer is the topmost one now (always
+ * true while open outside a provider, as in component tests), for windows that
+ * also take Escape themselves, e.g. from their own text fields.
  */
-export function useModalLayer(open: boolean, onClose: () => void): void {
+export function useModalLayer(open: boolean, onClose: () => void): () => boolean {
   const stack = useContext(ModalLayerContext);
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
@@ -83,4 +90,7 @@ export function useModalLayer(open: boolean, onClose: () => void): void {
     if (!open || !stack) return;
     return stack.add(order.value, () => closeRef.current());
   }, [open, stack, order]);
+  const openRef = useRef(open);
+  openRef.current = open;
+  return useCallback(() => openRef.current && (stack === null || stack.isTop(order.value)), [stack, order]);
 }

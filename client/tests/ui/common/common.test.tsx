@@ -100,3 +100,28 @@ describe("stale guard", () => {
     expect(second()).toBe(false);
   });
 });
+
+describe("layer top check", () => {
+  it("is true only for the topmost open layer", () => {
+    const stack = createModalLayerStack();
+    const checks: Record<string, () => boolean> = {};
+    function Probe({ name, open }: { name: string; open: boolean }) {
+      checks[name] = useModalLayer(open, () => {});
+      return null;
+    }
+    const { rerender } = render(
+      <ModalLayerProvider stack={stack}>
+        <Probe name="window" open />
+        <Probe name="dialog" open={false} />
+      </ModalLayerProvider>,
+    );
+    expect([checks.window!(), checks.dialog!()]).toEqual([true, false]);
+    rerender(
+      <ModalLayerProvider stack={stack}>
+        <Probe name="window" open />
+        <Probe name="dialog" open />
+      </ModalLayerProvider>,
+    );
+    expect([checks.window!(), checks.dialog!()]).toEqual([false, true]);
+  });
+});
