@@ -1,0 +1,23 @@
+import { useEffect, useRef } from "react";
+
+/**
+ * While `active`, Escape anywhere on the page (text fields included) is taken
+ * in the capture phase and closes the window, when `isTop()` says it is the
+ * topmost layer; the event is stopped so nothing under it reacts.
+ */
+export function useEscapeKeyCapture(active: boolean, isTop: () => boolean, onClose: () => void): void {
+  const latest = useRef({ isTop, onClose });
+  latest.current = { isTop, onClose };
+  useEffect(() => {
+    if (!active) return;
+    const listener = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" && event.code !== "Escape") return;
+      if (!latest.current.isTop()) return;
+      event.stopPropagation();
+      event.preventDefault();
+      latest.current.onClose();
+    };
+    window.addEventListener("keydown", listener, { capture: true });
+    return () => window.removeEventListener("keydown", listener, { capture: true });
+  }, [active]);
+}
