@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { useEscapeKeyCapture } from "./escapeCapture";
 import { useModalLayer } from "./modalLayers";
 
 export interface ModalFrameProps {
@@ -9,6 +10,11 @@ export interface ModalFrameProps {
   readonly closeOnBackdrop?: boolean;
   /** Whether Escape through the shell's layers closes it (default true). */
   readonly closeOnEscape?: boolean;
+  /**
+   * The window takes Escape itself in the capture phase while topmost, also
+   * from its own text fields, which the keyboard manager leaves alone (default false).
+   */
+  readonly captureEscape?: boolean;
   readonly backdropClassName?: string;
   readonly cardClassName?: string;
   readonly children: ReactNode;
@@ -20,11 +26,13 @@ export function ModalFrame({
   onClose,
   closeOnBackdrop = true,
   closeOnEscape = true,
+  captureEscape = false,
   backdropClassName = "",
   cardClassName = "",
   children,
 }: ModalFrameProps) {
-  useModalLayer(closeOnEscape, onClose);
+  const isTop = useModalLayer(closeOnEscape, onClose);
+  useEscapeKeyCapture(closeOnEscape && captureEscape, isTop, onClose);
   return (
     <div
       className={`fixed inset-0 z-40 flex items-center justify-center bg-slate-950/70 p-4 ${backdropClassName}`}
