@@ -1,3 +1,4 @@
+export { errorMessageOr } from "./errorMessage";
 export { useEscapeKeyCapture } from "./escapeCapture";
 export { ModalFrame, type ModalFrameProps } from "./ModalFrame";
 export {
