@@ -9,4 +9,4 @@ export {
   useModalLayerStack,
 } from "./modalLayers";
 export { type SingleFlight, useSingleFlight } from "./singleFlight";
-export { createStaleGuard, type StaleGuard, useStaleGuard } from "./staleGuard";
+export { createStaleGuard, type GuardedHandlers, runGuarded, type StaleGuard, useStaleGuard } from "./staleGuard";

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useState } from "react";
 import type { PokedexEntry, PokedexOverview, SpeciesDetail } from "../../contract";
 import { HudIcon } from "../../media";
 import { fetchPokedex, fetchSpeciesDetail } from "../../net";
-import { errorMessageOr, ModalFrame, useStaleGuard } from "../common";
+import { errorMessageOr, ModalFrame, runGuarded, useStaleGuard } from "../common";
 import {
   dexListSpecies,
   type DexListSpecies,
@@ -67,43 +67,29 @@ export function PokedexModal({
 
   useEffect(() => {
     if (initialSummary !== undefined) return;
-    const isCurrent = overviewGuard.begin();
     setOverviewLoading(true);
     setError(undefined);
-    fetchPokedex(accessToken, characterId).then(
-      (answer) => {
-        if (!isCurrent()) return;
+    runGuarded(overviewGuard, () => fetchPokedex(accessToken, characterId), {
+      onValue: (answer) => {
         setOverview(answer);
         const first = answer.entries[0];
         if (initialSpeciesId === undefined && first !== undefined) setSelectedId(first.speciesId);
-        setOverviewLoading(false);
       },
-      (failure: unknown) => {
-        if (!isCurrent()) return;
-        setError(errorMessageOr(failure, "加载图鉴进度失败"));
-        setOverviewLoading(false);
-      },
-    );
+      onError: (failure) => setError(errorMessageOr(failure, "加载图鉴进度失败")),
+      onSettled: () => setOverviewLoading(false),
+    });
     return () => overviewGuard.invalidate();
   }, [accessToken, characterId, initialSummary, initialSpeciesId, overviewGuard]);
 
   useEffect(() => {
     if (initialDetail !== undefined && initialDetail.speciesId === selectedId) return;
-    const isCurrent = detailGuard.begin();
     setDetailLoading(true);
     setError(undefined);
-    fetchSpeciesDetail(accessToken, selectedId).then(
-      (answer) => {
-        if (!isCurrent()) return;
-        setDetail(answer);
-        setDetailLoading(false);
-      },
-      (failure: unknown) => {
-        if (!isCurrent()) return;
-        setError(errorMessageOr(failure, "加载物种详情失败"));
-        setDetailLoading(false);
-      },
-    );
+    runGuarded(detailGuard, () => fetchSpeciesDetail(accessToken, selectedId), {
+      onValue: setDetail,
+      onError: (failure) => setError(errorMessageOr(failure, "加载物种详情失败")),
+      onSettled: () => setDetailLoading(false),
+    });
     return () => detailGuard.invalidate();
   }, [accessToken, selectedId, initialDetail, detailGuard]);
 

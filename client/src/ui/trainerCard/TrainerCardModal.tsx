@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from "react";
 import { formatPlayTime, type TrainerBadge, type TrainerCard } from "../../contract";
 import { HudIcon } from "../../media";
 import { fetchTrainerCard, updateTrainerCard } from "../../net";
-import { errorMessageOr, ModalFrame, useSingleFlight, useStaleGuard } from "../common";
+import { errorMessageOr, ModalFrame, runGuarded, useSingleFlight, useStaleGuard } from "../common";
 import { SpeciesSprite } from "../pokedex";
 import { padSpeciesId } from "../pokedex/pokedexList";
 import { favoriteRangeError, favoriteSpeciesName, parseFavoriteField } from "./favoriteSpecies";
@@ -37,20 +37,12 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
 
   useEffect(() => {
     if (initialCard !== undefined) return;
-    const isCurrent = guard.begin();
     setLoading(true);
-    fetchTrainerCard(accessToken, characterId).then(
-      (answer) => {
-        if (!isCurrent()) return;
-        fillFrom(answer);
-        setLoading(false);
-      },
-      (failure: unknown) => {
-        if (!isCurrent()) return;
-        setError(errorMessageOr(failure, "加载训练家名片失败"));
-        setLoading(false);
-      },
-    );
+    runGuarded(guard, () => fetchTrainerCard(accessToken, characterId), {
+      onValue: fillFrom,
+      onError: (failure) => setError(errorMessageOr(failure, "加载训练家名片失败")),
+      onSettled: () => setLoading(false),
+    });
     return () => guard.invalidate();
   }, [accessToken, characterId, initialCard, guard]);
 

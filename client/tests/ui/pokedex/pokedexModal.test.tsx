@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SpeciesDetail } from "../../../src/contract";
+import { deferred } from "../../support/deferred";
 import { characterId, entry, overview, speciesDetail } from "./fixtures";
 
 const api = vi.hoisted(() => ({
@@ -10,16 +11,6 @@ const api = vi.hoisted(() => ({
 vi.mock("../../../src/net", async (original) => ({ ...(await original<object>()), ...api }));
 
 const { PokedexModal } = await import("../../../src/ui/pokedex");
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 afterEach(cleanup);
 
