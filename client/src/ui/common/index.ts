@@ -1,3 +1,4 @@
+export { errorMessageOr } from "./errorMessage";
 export { useEscapeKeyCapture } from "./escapeCapture";
 export { ModalFrame, type ModalFrameProps } from "./ModalFrame";
 export {
@@ -8,4 +9,4 @@ export {
   useModalLayerStack,
 } from "./modalLayers";
 export { type SingleFlight, useSingleFlight } from "./singleFlight";
-export { createStaleGuard, type StaleGuard, useStaleGuard } from "./staleGuard";
+export { createStaleGuard, type GuardedHandlers, runGuarded, type StaleGuard, useStaleGuard } from "./staleGuard";
