@@ -9,3 +9,5 @@ export {
 } from "./modalLayers";
 export { type SingleFlight, useSingleFlight } from "./singleFlight";
 export { createStaleGuard, type StaleGuard, useStaleGuard } from "./staleGuard";
+export { hpBarTone } from "./hpBarTone";
+export { type LongPress, longPressDelayMs, useLongPress } from "./longPress";
