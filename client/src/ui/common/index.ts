@@ -31,3 +31,5 @@ export {
   windowPrimaryButtonClass,
   windowRowClass,
 } from "./windowParts";
+export { hpBarTone } from "./hpBarTone";
+export { type LongPress, longPressDelayMs, useLongPress } from "./longPress";
