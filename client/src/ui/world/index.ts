@@ -1,0 +1,10 @@
+export { WorldView } from "./WorldView";
+export type {
+  ChatBubble,
+  OverworldCaptureHandle,
+  RpgHubTab,
+  WhisperRequest,
+  WorldSessionCommands,
+  WorldViewProps,
+  WorldWindowFlags,
+} from "./worldViewProps";
