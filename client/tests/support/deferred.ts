@@ -1,6 +1,6 @@
-/** A promise settled from outside, for answers that arrive when a test says so. */
+/** A promise settled by hand, for answers that arrive when a test says so. */
 export interface Deferred<T> {
-  promise: Promise<T>;
+  readonly promise: Promise<T>;
   resolve(value: T): void;
   reject(reason: unknown): void;
 }

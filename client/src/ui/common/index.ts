@@ -1,3 +1,4 @@
+export { errorMessageOr } from "./errorMessage";
 export { useEscapeKeyCapture } from "./escapeCapture";
 export { ModalFrame, type ModalFrameProps } from "./ModalFrame";
 export {
@@ -8,6 +9,6 @@ export {
   useModalLayerStack,
 } from "./modalLayers";
 export { type SingleFlight, useSingleFlight } from "./singleFlight";
-export { createStaleGuard, type StaleGuard, useStaleGuard } from "./staleGuard";
+export { createStaleGuard, type GuardedHandlers, runGuarded, type StaleGuard, useStaleGuard } from "./staleGuard";
 export { hpBarTone } from "./hpBarTone";
 export { type LongPress, longPressDelayMs, useLongPress } from "./longPress";
