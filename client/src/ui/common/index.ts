@@ -12,3 +12,4 @@ export { type SingleFlight, useSingleFlight } from "./singleFlight";
 export { createStaleGuard, type GuardedHandlers, runGuarded, type StaleGuard, useStaleGuard } from "./staleGuard";
 export { hpBarTone } from "./hpBarTone";
 export { type LongPress, longPressDelayMs, useLongPress } from "./longPress";
+export { battleFrontSpritePath, PixelImage, type PixelImageProps } from "./PixelImage";
