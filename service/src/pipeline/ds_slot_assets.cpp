@@ -49,15 +49,8 @@ constexpr std::uint64_t kShinyPalette = 19;
 constexpr std::size_t kIconPaletteMember = 0;
 constexpr std::array<std::size_t, 3> kReserveIconMembers = {7, 8, 9};
 
-Result<void> write_webp(const BakeRun& run, const std::string& relative, ByteSpan rgba,
-                        std::uint32_t width, std::uint32_t height) {
-  auto webp = codecs::pixel::encode_rgba_to_lossless_webp(rgba, width, height);
-  if (!webp) return fail(std::move(webp.error()));
-  return write_asset(run, relative, *webp);
-}
-
-Result<void> write_webp(const BakeRun& run, const std::string& relative, const RgbaImage& image) {
-  return write_webp(run, relative, image.pixels, image.width, image.height);
+Result<void> write_webp(const BakeRun& run, std::string relative, RgbaImage image) {
+  return run.assets.write_webp(std::move(relative), std::move(image));
 }
 
 // ---- Black/White ----
@@ -111,8 +104,8 @@ Result<void> bake_battle_sheets(const Bytes& member, const BattlePalettes& palet
   if (!normal) return fail(std::move(normal.error()));
   auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny);
   if (!shiny) return fail(std::move(shiny.error()));
-  if (auto written = write_webp(run, stem + ".webp", *normal); !written) return written;
-  return write_webp(run, stem + "_shiny.webp", *shiny);
+  if (auto written = write_webp(run, stem + ".webp", std::move(*normal)); !written) return written;
+  return write_webp(run, stem + "_shiny.webp", std::move(*shiny));
 }
 
 // The female sheets of a member: each palette's sheet only when it decodes.
@@ -120,10 +113,10 @@ Result<void> bake_female_battle_sheets(const Bytes& member, const BattlePalettes
                                        const BakeRun& run, const std::string& stem) {
   if (member.empty()) return {};
   if (auto normal = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.normal)) {
-    if (auto written = write_webp(run, stem + ".webp", *normal); !written) return written;
+    if (auto written = write_webp(run, stem + ".webp", std::move(*normal)); !written) return written;
   }
   if (auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny)) {
-    return write_webp(run, stem + "_shiny.webp", *shiny);
+    return write_webp(run, stem + "_shiny.webp", std::move(*shiny));
   }
   return {};
 }
@@ -183,15 +176,14 @@ Result<NitroFsEntry> required_entry(const NitroFsIndex& index, std::string_view 
 
 // ---- HeartGold/SoulSilver ----
 
-Result<void> write_follower_sheets(const BakeRun& run, const nitro2d::FollowerSheets& sheets,
-                                   const std::string& stem) {
-  if (auto written = write_webp(run, stem + "normal.webp", sheets.normal, sheets.sheet_width,
-                                sheets.sheet_height);
+Result<void> write_follower_sheets(const BakeRun& run, nitro2d::FollowerSheets sheets, const std::string& stem) {
+  const std::uint32_t width = sheets.sheet_width;
+  const std::uint32_t height = sheets.sheet_height;
+  if (auto written = write_webp(run, stem + "normal.webp", RgbaImage{width, height, std::move(sheets.normal)});
       !written) {
     return written;
   }
-  return write_webp(run, stem + "shiny.webp", sheets.shiny, sheets.sheet_width,
-                    sheets.sheet_height);
+  return write_webp(run, stem + "shiny.webp", RgbaImage{width, height, std::move(sheets.shiny)});
 }
 
 // ---- Platinum ----
@@ -235,7 +227,7 @@ Result<void> bake_black_white_assets(BakeRun& run, RomImage& image, const NitroF
       return baked;
     }
     if (bake_progress::reports_species(s, n)) {
-      run.emit_bake_progress(bake_progress::black_white_battle_species(s, n));
+      if (auto emitted = run.assets.emit(bake_progress::black_white_battle_species(s, n)); !emitted) return emitted;
     }
   }
   run.counts.battleSpritesSpecies = n;
@@ -243,15 +235,17 @@ Result<void> bake_black_white_assets(BakeRun& run, RomImage& image, const NitroF
   const auto json = battle_oam_metadata_to_json(metadata);
   if (!json) return fail(RomExtractorError::from_json_error(json.error()));
   metadata.clear();
-  if (auto written = write_file_creating_parents(run.cache_dir / "sprites/battle/oam-metadata.json", *json);
+  if (auto written = write_asset(run, "sprites/battle/oam-metadata.json", std::vector<std::uint8_t>(json->begin(), json->end()));
       !written) {
-    return fail(std::move(written.error()));
+    return written;
   }
 
   auto sdat = required_entry(index, kBlackWhiteSoundArchivePath, kSlot,
                              "missing /wb_sound_data.sdat sound archive in NitroFS");
   if (!sdat) return fail(std::move(sdat.error()));
-  run.emit_bake_progress(bake_progress::black_white_cries_started(n));
+  if (auto emitted = run.assets.emit(bake_progress::black_white_cries_started(n)); !emitted) return emitted;
+  // The cries are written here, on the run's thread: everything before them first.
+  if (auto drained = run.assets.drain(); !drained) return drained;
   auto cries = extract_sdat_cries(image, sdat->offset, sdat->length, n, run.cache_dir);
   if (!cries) return fail(std::move(cries.error()));
   run.counts.criesWavCount = *cries;
@@ -276,19 +270,21 @@ Result<void> bake_heartgold_soulsilver_followers(BakeRun& run, RomImage& image, 
     auto sheets = nitro2d::decode_btx0_follower_sheets(*bytes);
     if (!sheets) return fail(std::move(sheets.error()));
     const std::string stem = "sprites/follower/" + std::to_string(s) + "_";
-    if (auto saved = write_follower_sheets(run, *sheets, stem); !saved) return fail(std::move(saved.error()));
+    if (auto saved = write_follower_sheets(run, std::move(*sheets), stem); !saved) return saved;
     if (row.has_female != 0 && row.female_member < members) {
       // A female member that cannot be read or decoded only leaves its sheets out.
       if (auto female = narc->read_member(image, row.female_member)) {
         if (auto female_sheets = nitro2d::decode_btx0_follower_sheets(*female)) {
-          if (auto saved = write_follower_sheets(run, *female_sheets, stem + "female_"); !saved) {
-            return fail(std::move(saved.error()));
+          if (auto saved = write_follower_sheets(run, std::move(*female_sheets), stem + "female_"); !saved) {
+            return saved;
           }
         }
       }
     }
     if (bake_progress::reports_species(s, n)) {
-      run.emit_bake_progress(bake_progress::heartgold_soulsilver_follower_species(s, n));
+      if (auto emitted = run.assets.emit(bake_progress::heartgold_soulsilver_follower_species(s, n)); !emitted) {
+        return emitted;
+      }
     }
     ++written;
   }
@@ -307,10 +303,10 @@ Result<void> bake_platinum_reserve_icons(BakeRun& run, RomImage& image, const Ni
 
   for (const std::size_t member : kReserveIconMembers) {
     if (member >= narc->members.size()) continue;
-    const auto webp = encode_reserve_icon(image, *narc, member, *palette);
+    auto webp = encode_reserve_icon(image, *narc, member, *palette);
     if (!webp) continue;
     const std::string relative = "icons/sinnoh_reserve/icon_" + std::to_string(member) + ".webp";
-    if (auto saved = write_asset(run, relative, *webp); !saved) return fail(std::move(saved.error()));
+    if (auto saved = write_asset(run, relative, std::move(*webp)); !saved) return saved;
     ++run.counts.sinnohReserveIcons;
   }
   return {};

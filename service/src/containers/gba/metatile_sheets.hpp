@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codecs/bytes.hpp"
+#include "codecs/pixel/pixel.hpp"
 #include "containers/gba/gba_image.hpp"
 #include "containers/gba/tileset_discovery.hpp"
 #include "error/rom_extractor_error.hpp"
@@ -20,6 +21,12 @@ struct DualLayerMetatileSheets {
   std::vector<std::uint8_t> top_webp;
 };
 
+// The two sheets as RGBA canvases, before encoding.
+struct DualLayerMetatileCanvases {
+  codecs::pixel::RgbaImage bottom;
+  codecs::pixel::RgbaImage top;
+};
+
 // The raw 4bpp tile bytes of one tile set: the whole LZ10 expansion of the image
 // from `tiles_offset` when `compressed` (decoder errors pass through), else the
 // image bytes from `tiles_offset` for 32 * `tile_count` bytes, cut at the image end.
@@ -31,6 +38,13 @@ Result<std::vector<std::uint8_t>> read_tileset_tile_data(codecs::ByteSpan image,
 // metatile sheets. `metatile_count_override` replaces the metatile count (640
 // or 512 alone, 1024 with a secondary set); it is meant for small counts.
 Result<DualLayerMetatileSheets> bake_gba_dual_layer_metatile_sheets(
+    codecs::ByteSpan image, GbaGame game, const GbaTilesetHeader& primary,
+    const std::optional<GbaTilesetHeader>& secondary,
+    std::optional<std::uint64_t> metatile_count_override);
+
+// The same sheets as canvases, for a caller that encodes them itself; a sheet too
+// tall for the encoder fails here, with the encoder's error, before any drawing.
+Result<DualLayerMetatileCanvases> draw_gba_dual_layer_metatile_canvases(
     codecs::ByteSpan image, GbaGame game, const GbaTilesetHeader& primary,
     const std::optional<GbaTilesetHeader>& secondary,
     std::optional<std::uint64_t> metatile_count_override);

@@ -1,0 +1,82 @@
+#pragma once
+
+// The bake's file output: canvases are encoded as lossless WebP and written by
+// a pool of workers, in parallel but committed strictly in submission order,
+// and progress events are emitted by the run's own thread once every file
+// submitted before them is written. The first failure (an encode or a write)
+// ends the output: nothing later is written and no later event is emitted.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "codecs/pixel/pixel.hpp"
+#include "error/rom_extractor_error.hpp"
+#include "pipeline/bake_progress.hpp"
+
+namespace tessarel::pipeline {
+
+// Encode workers of a bake: the machine's cores, at most 8.
+unsigned default_encode_workers();
+
+class AssetWriter {
+ public:
+  // Writes below `cache_dir` with `workers` encode workers (at least one).
+  AssetWriter(std::filesystem::path cache_dir, unsigned workers, EmitBakeProgress emit);
+  ~AssetWriter();
+  AssetWriter(const AssetWriter&) = delete;
+  AssetWriter& operator=(const AssetWriter&) = delete;
+
+  // Queues `canvas` for `relative_path` ("/"-separated); blocks while the queue
+  // is full. Fails at once, with the first failure, when the output has failed.
+  Result<void> write_webp(std::string relative_path, codecs::pixel::RgbaImage canvas);
+  // Queues bytes written as they are.
+  Result<void> write_bytes(std::string relative_path, std::vector<std::uint8_t> bytes);
+  // Queues an event behind everything submitted so far.
+  Result<void> emit(BakeProgressPayload event);
+  // Waits until everything submitted is written and every queued event emitted;
+  // the first failure when there was one.
+  Result<void> drain();
+
+ private:
+  using Content = std::variant<codecs::pixel::RgbaImage, std::vector<std::uint8_t>>;
+  struct Job {
+    std::uint64_t index;
+    std::filesystem::path path;
+    Content content;
+  };
+  struct PendingEvent {
+    std::uint64_t after_jobs;  // emitted once this many jobs are written
+    BakeProgressPayload event;
+  };
+
+  Result<void> submit(std::string relative_path, Content content);
+  void work();
+  // Emits the events that are ready; called on the run's thread with the lock held,
+  // which it releases around each emission.
+  void emit_ready_events(std::unique_lock<std::mutex>& lock);
+  Result<void> failure_locked() const;
+
+  const std::filesystem::path cache_dir_;
+  const EmitBakeProgress emit_;
+  const std::size_t capacity_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;  // any change: a job queued, taken or committed, a failure, stop
+  std::deque<Job> queue_;
+  std::deque<PendingEvent> events_;
+  std::uint64_t submitted_ = 0;  // jobs submitted
+  std::uint64_t committed_ = 0;  // jobs written, in order
+  std::optional<RomExtractorError> failure_;
+  bool stopping_ = false;
+  std::vector<std::jthread> workers_;
+};
+
+}  // namespace tessarel::pipeline
