@@ -214,6 +214,8 @@ double timed_bake(benchmark::State& state, const SlotFiles& files, const fs::pat
 void BM_WholeBake(benchmark::State& state) {
   const ExtractionConfig config;
   const auto files = write_slot_files();
+  // Memory first, from a child of a process that has not baked yet, as at a user's first bake.
+  const BakeMemory memory = measure_bake_memory(*files, config);
   TempDir root;
   double bake_seconds = 0;
   double single_seconds = 0;
@@ -237,7 +239,6 @@ void BM_WholeBake(benchmark::State& state) {
   state.counters["encode_floor_s"] = floor.seconds / runs;
   state.counters["bake_per_floor"] = floor.seconds > 0 ? bake_seconds / floor.seconds : 0;
   state.counters["single_per_floor"] = floor.seconds > 0 ? single_seconds / floor.seconds : 0;
-  const BakeMemory memory = measure_bake_memory(*files, config);
   state.counters["rss_start_MiB"] = static_cast<double>(memory.at_start_kib) / 1024.0;
   state.counters["rss_peak_MiB"] = static_cast<double>(memory.peak_kib) / 1024.0;
 }

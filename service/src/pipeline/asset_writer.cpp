@@ -1,12 +1,34 @@
 #include "pipeline/asset_writer.hpp"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <utility>
 
 #include "pipeline/cache_files.hpp"
 
 namespace tessarel::pipeline {
+namespace {
+
+// Pixels of canvases queued or being encoded at once. The encoder needs several
+// times a canvas's size while it works, so this bounds the bake's memory when
+// large sheets (the GBA tile sheets) come in a row; small sheets never reach it.
+constexpr std::size_t kCanvasBudgetBytes = 4U << 20U;
+
+// After a canvas this large, the encoder's freed buffers are handed back to the
+// system: each worker allocates from its own arena, which would otherwise keep
+// the peak of the largest sheet it ever encoded.
+constexpr std::size_t kTrimAfterBytes = 256U << 10U;
+
+void release_freed_memory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 unsigned default_encode_workers() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -38,22 +60,37 @@ Result<void> AssetWriter::failure_locked() const {
 }
 
 Result<void> AssetWriter::write_webp(std::string relative_path, codecs::pixel::RgbaImage canvas) {
-  return submit(std::move(relative_path), Content(std::move(canvas)));
+  const std::size_t bytes = canvas.pixels.size();
+  return submit(
+      [file = PlannedFile{std::move(relative_path), std::move(canvas)}]() mutable -> Result<PlannedFiles> {
+        PlannedFiles files;
+        files.push_back(std::move(file));
+        return files;
+      },
+      bytes);
 }
 
 Result<void> AssetWriter::write_bytes(std::string relative_path, std::vector<std::uint8_t> bytes) {
-  return submit(std::move(relative_path), Content(std::move(bytes)));
+  return write_made([file = PlannedFile{std::move(relative_path), std::move(bytes)}]() mutable -> Result<PlannedFiles> {
+    PlannedFiles files;
+    files.push_back(std::move(file));
+    return files;
+  });
 }
 
-Result<void> AssetWriter::submit(std::string relative_path, Content content) {
+Result<void> AssetWriter::write_made(MakeFiles make) { return submit(std::move(make), 0); }
+
+Result<void> AssetWriter::submit(MakeFiles make, std::size_t canvas_bytes) {
   std::unique_lock lock(mutex_);
   for (;;) {
     emit_ready_events(lock);
     if (failure_) return failure_locked();
-    if (queue_.size() < capacity_) break;
+    const bool within_budget = canvas_bytes_ == 0 || canvas_bytes_ + canvas_bytes <= kCanvasBudgetBytes;
+    if (queue_.size() < capacity_ && within_budget) break;
     changed_.wait(lock);
   }
-  queue_.push_back(Job{submitted_++, cache_dir_ / relative_path, std::move(content)});
+  canvas_bytes_ += canvas_bytes;
+  queue_.push_back(Job{submitted_++, std::move(make), canvas_bytes});
   lock.unlock();
   changed_.notify_all();
   return {};
@@ -89,6 +126,27 @@ void AssetWriter::emit_ready_events(std::unique_lock<std::mutex>& lock) {
   }
 }
 
+Result<std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>>> AssetWriter::produce(Job& job) const {
+  auto planned = job.make();
+  job.make = nullptr;  // drops what the work held (member bytes) before encoding
+  if (!planned) return fail(std::move(planned.error()));
+  std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>> out;
+  out.reserve(planned->size());
+  for (PlannedFile& file : *planned) {
+    std::vector<std::uint8_t> bytes;
+    if (auto* canvas = std::get_if<codecs::pixel::RgbaImage>(&file.content)) {
+      auto webp = codecs::pixel::encode_rgba_to_lossless_webp(canvas->pixels, canvas->width, canvas->height);
+      if (!webp) return fail(std::move(webp.error()));
+      bytes = std::move(*webp);
+      canvas->pixels = {};
+    } else {
+      bytes = std::move(std::get<std::vector<std::uint8_t>>(file.content));
+    }
+    out.emplace_back(cache_dir_ / file.relative_path, std::move(bytes));
+  }
+  return out;
+}
+
 void AssetWriter::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -99,29 +157,29 @@ void AssetWriter::work() {
     lock.unlock();
     changed_.notify_all();  // room in the queue
 
-    std::vector<std::uint8_t> encoded;
-    std::optional<RomExtractorError> error;
-    if (auto* canvas = std::get_if<codecs::pixel::RgbaImage>(&job.content)) {
-      auto webp = codecs::pixel::encode_rgba_to_lossless_webp(canvas->pixels, canvas->width, canvas->height);
-      if (webp) encoded = std::move(*webp);
-      else error = std::move(webp.error());
-      canvas->pixels = {};
-    }
-    const std::vector<std::uint8_t>& bytes =
-        std::holds_alternative<std::vector<std::uint8_t>>(job.content) ? std::get<std::vector<std::uint8_t>>(job.content)
-                                                                         : encoded;
+    auto files = produce(job);
+    if (job.canvas_bytes >= kTrimAfterBytes) release_freed_memory();
 
     lock.lock();
+    canvas_bytes_ -= job.canvas_bytes;
+    changed_.notify_all();
     // Files are written in submission order: wait for every earlier job.
     changed_.wait(lock, [&] { return stopping_ || failure_ || committed_ == job.index; });
     if (stopping_ || failure_) continue;
-    if (!error) {
+    std::optional<RomExtractorError> error;
+    if (!files) {
+      error = std::move(files.error());
+    } else {
       // Only this worker may write now; the others wait for `committed_` to move.
       lock.unlock();
-      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      auto written = write_file_creating_parents(job.path, text);
+      for (const auto& [path, bytes] : *files) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (auto written = write_file_creating_parents(path, text); !written) {
+          error = std::move(written.error());
+          break;
+        }
+      }
       lock.lock();
-      if (!written) error = std::move(written.error());
     }
     if (error) failure_ = std::move(*error);
     else ++committed_;

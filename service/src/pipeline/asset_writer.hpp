@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,6 +27,17 @@ namespace tessarel::pipeline {
 // Encode workers of a bake: the machine's cores, at most 8.
 unsigned default_encode_workers();
 
+// One file a job writes: a canvas to encode as lossless WebP, or bytes as they are.
+struct PlannedFile {
+  std::string relative_path;  // "/"-separated, inside the cache
+  std::variant<codecs::pixel::RgbaImage, std::vector<std::uint8_t>> content;
+};
+using PlannedFiles = std::vector<PlannedFile>;
+
+// Work a job does on a worker before its files are encoded: typically decoding.
+// Its failure is the job's failure; an empty list writes nothing.
+using MakeFiles = std::move_only_function<Result<PlannedFiles>()>;
+
 class AssetWriter {
  public:
   // Writes below `cache_dir` with `workers` encode workers (at least one).
@@ -39,6 +51,9 @@ class AssetWriter {
   Result<void> write_webp(std::string relative_path, codecs::pixel::RgbaImage canvas);
   // Queues bytes written as they are.
   Result<void> write_bytes(std::string relative_path, std::vector<std::uint8_t> bytes);
+  // Queues a job: `make` runs on a worker, then its files are encoded and written
+  // in their order, all after the files of earlier jobs and before later ones.
+  Result<void> write_made(MakeFiles make);
   // Queues an event behind everything submitted so far.
   Result<void> emit(BakeProgressPayload event);
   // Waits until everything submitted is written and every queued event emitted;
@@ -46,19 +61,20 @@ class AssetWriter {
   Result<void> drain();
 
  private:
-  using Content = std::variant<codecs::pixel::RgbaImage, std::vector<std::uint8_t>>;
   struct Job {
     std::uint64_t index;
-    std::filesystem::path path;
-    Content content;
+    MakeFiles make;
+    std::size_t canvas_bytes;  // pixels known at submission, counted against the budget
   };
   struct PendingEvent {
     std::uint64_t after_jobs;  // emitted once this many jobs are written
     BakeProgressPayload event;
   };
 
-  Result<void> submit(std::string relative_path, Content content);
+  Result<void> submit(MakeFiles make, std::size_t canvas_bytes);
   void work();
+  // Runs a job's work and encodes its files: what it writes, in order, or its failure.
+  Result<std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>>> produce(Job& job) const;
   // Emits the events that are ready; called on the run's thread with the lock held,
   // which it releases around each emission.
   void emit_ready_events(std::unique_lock<std::mutex>& lock);
@@ -72,6 +88,7 @@ class AssetWriter {
   std::condition_variable changed_;  // any change: a job queued, taken or committed, a failure, stop
   std::deque<Job> queue_;
   std::deque<PendingEvent> events_;
+  std::size_t canvas_bytes_ = 0;  // pixels of canvases queued or being encoded
   std::uint64_t submitted_ = 0;  // jobs submitted
   std::uint64_t committed_ = 0;  // jobs written, in order
   std::optional<RomExtractorError> failure_;
