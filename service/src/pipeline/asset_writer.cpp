@@ -38,7 +38,8 @@ unsigned default_encode_workers() {
 AssetWriter::AssetWriter(std::filesystem::path cache_dir, unsigned workers, EmitBakeProgress emit)
     : cache_dir_(std::move(cache_dir)),
       emit_(std::move(emit)),
-      capacity_(2 * static_cast<std::size_t>(std::max(workers, 1U))) {
+      capacity_(2 * static_cast<std::size_t>(std::max(workers, 1U))),
+      window_(6 * static_cast<std::size_t>(std::max(workers, 1U))) {
   const unsigned count = std::max(workers, 1U);
   workers_.reserve(count);
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
@@ -86,7 +87,8 @@ Result<void> AssetWriter::submit(MakeFiles make, std::size_t canvas_bytes) {
     emit_ready_events(lock);
     if (failure_) return failure_locked();
     const bool within_budget = canvas_bytes_ == 0 || canvas_bytes_ + canvas_bytes <= kCanvasBudgetBytes;
-    if (queue_.size() < capacity_ && within_budget) break;
+    const bool within_window = submitted_ - committed_ < window_;
+    if (queue_.size() < capacity_ && within_budget && within_window) break;
     changed_.wait(lock);
   }
   canvas_bytes_ += canvas_bytes;
@@ -126,11 +128,11 @@ void AssetWriter::emit_ready_events(std::unique_lock<std::mutex>& lock) {
   }
 }
 
-Result<std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>>> AssetWriter::produce(Job& job) const {
+Result<AssetWriter::EncodedFiles> AssetWriter::produce(Job& job) const {
   auto planned = job.make();
   job.make = nullptr;  // drops what the work held (member bytes) before encoding
   if (!planned) return fail(std::move(planned.error()));
-  std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>> out;
+  EncodedFiles out;
   out.reserve(planned->size());
   for (PlannedFile& file : *planned) {
     std::vector<std::uint8_t> bytes;
@@ -162,31 +164,45 @@ void AssetWriter::work() {
 
     lock.lock();
     canvas_bytes_ -= job.canvas_bytes;
+    if (failure_ || stopping_) continue;
+    finished_.emplace(job.index, std::move(files));
+    // A worker never waits for its turn: whoever finishes the next job in order writes it.
+    if (!committing_) commit_ready(lock);
     changed_.notify_all();
-    // Files are written in submission order: wait for every earlier job.
-    changed_.wait(lock, [&] { return stopping_ || failure_ || committed_ == job.index; });
-    if (stopping_ || failure_) continue;
-    std::optional<RomExtractorError> error;
-    if (!files) {
-      error = std::move(files.error());
-    } else {
-      // Only this worker may write now; the others wait for `committed_` to move.
-      lock.unlock();
-      for (const auto& [path, bytes] : *files) {
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (auto written = write_file_creating_parents(path, text); !written) {
-          error = std::move(written.error());
-          break;
-        }
-      }
-      lock.lock();
-    }
-    if (error) failure_ = std::move(*error);
-    else ++committed_;
-    lock.unlock();
-    changed_.notify_all();
-    lock.lock();
   }
+}
+
+void AssetWriter::commit_ready(std::unique_lock<std::mutex>& lock) {
+  committing_ = true;
+  for (;;) {
+    if (failure_ || stopping_) break;
+    const auto next = finished_.find(committed_);
+    if (next == finished_.end()) break;
+    Result<EncodedFiles> files = std::move(next->second);
+    finished_.erase(next);
+    if (!files) {
+      failure_ = std::move(files.error());
+      break;
+    }
+    lock.unlock();
+    std::optional<RomExtractorError> error;
+    for (const auto& [path, bytes] : *files) {
+      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      if (auto written = write_file_creating_parents(path, text); !written) {
+        error = std::move(written.error());
+        break;
+      }
+    }
+    lock.lock();
+    if (error) {
+      failure_ = std::move(*error);
+      break;
+    }
+    ++committed_;
+    changed_.notify_all();
+  }
+  if (failure_) finished_.clear();
+  committing_ = false;
 }
 
 }  // namespace tessarel::pipeline

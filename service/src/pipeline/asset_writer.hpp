@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -71,10 +72,15 @@ class AssetWriter {
     BakeProgressPayload event;
   };
 
+  using EncodedFiles = std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>>;
+
   Result<void> submit(MakeFiles make, std::size_t canvas_bytes);
   void work();
   // Runs a job's work and encodes its files: what it writes, in order, or its failure.
-  Result<std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>>> produce(Job& job) const;
+  Result<EncodedFiles> produce(Job& job) const;
+  // Writes the finished jobs that are next in order, one job after another,
+  // until the next one is not finished; one worker at a time does this.
+  void commit_ready(std::unique_lock<std::mutex>& lock);
   // Emits the events that are ready; called on the run's thread with the lock held,
   // which it releases around each emission.
   void emit_ready_events(std::unique_lock<std::mutex>& lock);
@@ -82,11 +88,14 @@ class AssetWriter {
 
   const std::filesystem::path cache_dir_;
   const EmitBakeProgress emit_;
-  const std::size_t capacity_;
+  const std::size_t capacity_;  // jobs queued and not yet taken
+  const std::size_t window_;    // jobs submitted and not yet written
 
   std::mutex mutex_;
   std::condition_variable changed_;  // any change: a job queued, taken or committed, a failure, stop
   std::deque<Job> queue_;
+  std::map<std::uint64_t, Result<EncodedFiles>> finished_;  // encoded, waiting for their turn
+  bool committing_ = false;
   std::deque<PendingEvent> events_;
   std::size_t canvas_bytes_ = 0;  // pixels of canvases queued or being encoded
   std::uint64_t submitted_ = 0;  // jobs submitted
