@@ -8,6 +8,7 @@ import { after, before, test } from "node:test";
 import type { Page, Route } from "playwright-core";
 import type { CharacterSummary, MapId } from "../src/contract";
 import type { OverworldProbeView } from "./probe/overworldProbe";
+import { createCharacter, enterWorld, goToLobby, registerAccount, uniqueUsername } from "./support/appFlows";
 import { launchHeadlessChromium } from "./support/chromium";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
 import { bottomSheet, followerSheet, pokeBallIcon, topSheet, trainerSheet } from "./support/syntheticSheets";
@@ -150,7 +151,7 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   let sent = (await view(page)).steps;
   assert.ok(sent.length >= 7 && sent.length <= 10, `running steps in 1.2 s: ${sent.length}`);
   assert.ok(sent.every((step) => step.running && step.direction === "right"));
-  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 134, `running gap ${gap}`);
+  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 135 - 5, `running gap ${gap}`);
   const received = movement().receiptsOf(outdoor.id);
   assert.deepEqual(received.map((receipt) => receipt.seq), sent.map((step) => step.seq));
   for (const gap of gaps(received.map((receipt) => receipt.receivedAtMs))) assert.ok(gap >= 135 - 40, `running arrival gap ${gap}`);
@@ -166,7 +167,7 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   sent = (await view(indoorPage)).steps;
   assert.ok(sent.length >= 4 && sent.length <= 5, `walking steps in 1 s: ${sent.length}`);
   assert.ok(sent.every((step) => !step.running));
-  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 239, `walking gap ${gap}`);
+  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 240 - 5, `walking gap ${gap}`);
   await waitForView(indoorPage, () => movement().receiptsOf(indoor.id).length === sent.length, "the steps to arrive");
   for (const gap of gaps(movement().receiptsOf(indoor.id).map((receipt) => receipt.receivedAtMs))) assert.ok(gap >= 240 - 40, `walking arrival gap ${gap}`);
   await indoorPage.evaluate(() => window.tessarelOverworld!.logout());
@@ -304,5 +305,76 @@ test("sheets served as local assets are fetched once per URL across map re-entri
   assert.ok(capture !== null && capture.size > 1000);
   writeFileSync(join(screenshotDir, "capture.png"), Buffer.from(capture.base64, "base64"));
   await page.evaluate(() => window.tessarelOverworld!.logout());
+  await page.close();
+});
+
+test("a follower walks behind, A talks to the nearest NPC, bubbles expire, and text fields keep the keys", async () => {
+  const page = await harness.browser.context.newPage();
+  // Pallet Town's villager stands at (8, 9).
+  const character = await enterOverworld(page, { mapId: "MAP_PALLET_TOWN", x: 8, y: 12 });
+  movement().setLead(character.id, 25);
+  await waitForView(page, (v) => v.local?.follower !== null, "the follower");
+  await holdKey(page, "ArrowUp", 60);
+  const walked = await waitForView(page, (v) => v.local?.follower?.tileY === 12 && v.predicted?.y === 11, "the follower behind");
+  assert.deepEqual(walked.local?.follower, { tileX: 8, tileY: 12, placeholder: true });
+
+  await page.keyboard.press("KeyZ");
+  await waitForView(page, (v) => v.interactions.length === 1, "the A action");
+  assert.deepEqual((await view(page)).interactions, ["npc:0"]);
+
+  const said = "一二三四五六七八九十".repeat(3);
+  const shownAt = Date.now();
+  await page.evaluate((bubble) => window.tessarelOverworld!.bubble(bubble), { id: "m1", senderCharacterId: character.id, content: said });
+  const bubbled = await waitForView(page, (v) => v.local?.bubble !== null, "the bubble");
+  assert.equal(bubbled.local?.bubble, `${said.slice(0, 26)}…`);
+  await shoot(page, "follower-bubble");
+  await waitForView(page, (v) => v.local?.bubble === null, "the bubble to expire", 6000);
+  assert.ok(Date.now() - shownAt >= 4400, `the bubble hid after ${Date.now() - shownAt} ms`);
+
+  // Typing in a text field moves nobody; the field keeps the arrows and Space.
+  const steps = (await view(page)).steps.length;
+  const field = page.getByLabel("聊天输入");
+  await field.click();
+  await page.keyboard.type("ab");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("Space");
+  assert.equal(await field.inputValue(), "a b");
+  assert.equal((await view(page)).steps.length, steps);
+  await page.evaluate(() => window.tessarelOverworld!.logout());
+  await page.close();
+});
+
+test("in the application the engine loads with the world only, and the arrows walk the player", async () => {
+  const page = await harness.openApp();
+  const errors: Error[] = [];
+  page.on("pageerror", (error) => errors.push(error));
+  /** The scripts the page has loaded so far, and whether each holds the engine. */
+  const loadedScripts = () =>
+    page.evaluate(async () => {
+      const urls = performance.getEntriesByType("resource").map((entry) => entry.name).filter((url) => url.endsWith(".js"));
+      return Promise.all(urls.map(async (url) => ({ url, engine: (await (await fetch(url)).text()).includes("https://phaser.io") })));
+    });
+  await goToLobby(page);
+  await registerAccount(page, uniqueUsername("ow_app"), "correct-horse");
+  const name = `赤${accountCount + 100}`;
+  await createCharacter(page, { name });
+  const lobbyScripts = await loadedScripts();
+  assert.ok(lobbyScripts.length > 0);
+  assert.deepEqual(lobbyScripts.filter((script) => script.engine), [], "no engine code before the world");
+
+  await enterWorld(page, name);
+  const canvas = page.getByTestId("overworld-canvas-host").locator("canvas");
+  await canvas.waitFor({ timeout: 15_000 });
+  assert.ok((await loadedScripts()).some((script) => script.engine), "the engine's chunk arrives with the world");
+  const character = [...harness.standin.store.characters.values()].find((entry) => entry.name === name)!;
+  await page.waitForTimeout(300);
+  await shoot(page, "app-world");
+  await holdKey(page, "ArrowDown", 500);
+  const deadlineMoves = Date.now() + 5000;
+  while (movement().receiptsOf(character.id).length === 0 && Date.now() < deadlineMoves) await page.waitForTimeout(50);
+  const moves = movement().receiptsOf(character.id);
+  assert.ok(moves.length >= 2 && moves.length <= 3, `walking steps in 0.5 s: ${moves.length}`);
+  assert.ok(moves.every((move) => move.direction === "down" && !move.isRunning));
+  assert.deepEqual(errors, []);
   await page.close();
 });

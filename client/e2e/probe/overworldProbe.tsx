@@ -7,7 +7,7 @@ import { type CharacterSummary, type Direction, keybindingPreset } from "../../s
 import { type HeldMovement, KeyboardInputManager } from "../../src/input";
 import { enterWorldSession, type MoveRejection, type WorldSession, type WorldSnapshot } from "../../src/net";
 import { type NearbyChatBubble, OverworldCanvasHost, type OverworldCaptureHandle } from "../../src/ui/overworld";
-import type { KantoOverworldPhaserScene } from "../../src/ui/overworld/KantoOverworldPhaserScene";
+import type { DrawnPlayer, KantoOverworldPhaserScene } from "../../src/ui/overworld/KantoOverworldPhaserScene";
 
 export interface SentStep {
   readonly seq: number;
@@ -25,9 +25,9 @@ export interface OverworldProbeView {
   readonly snapshotTile: { x: number; y: number; stepSeq: number } | null;
   readonly mapId: string | null;
   readonly predicted: { x: number; y: number; facing: Direction } | null;
-  readonly players: ReturnType<KantoOverworldPhaserScene["drawnPlayers"]>;
+  readonly players: readonly DrawnPlayer[];
   /** The local player as drawn. */
-  readonly local: ReturnType<KantoOverworldPhaserScene["drawnPlayers"]>[number] | null;
+  readonly local: DrawnPlayer | null;
   readonly camera: { x: number; y: number } | null;
   readonly canvas: { width: number; height: number } | null;
 }

@@ -92,6 +92,18 @@ const battleLabelColour = "#fda4af";
 
 export const overworldSceneKey = "KantoOverworld";
 
+export interface DrawnPlayer {
+  sessionId: string;
+  x: number;
+  y: number;
+  label: string;
+  labelVisible: boolean;
+  placeholder: boolean;
+  /** The bubble's text while it shows. */
+  bubble: string | null;
+  follower: { tileX: number; tileY: number; placeholder: boolean } | null;
+}
+
 /** Labels are drawn at about the camera's zoom, so 8-pixel text stays sharp on screen. */
 const labelResolution = 3;
 
@@ -242,8 +254,8 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     return tile === null ? null : { x: tile.x, y: tile.y, facing: tile.facing };
   }
 
-  /** Where the players are drawn now, by session id, for tests and tools. */
-  drawnPlayers(): { sessionId: string; x: number; y: number; label: string; labelVisible: boolean; placeholder: boolean }[] {
+  /** What is drawn for each player now, by session id, for tests and tools. */
+  drawnPlayers(): DrawnPlayer[] {
     return [...this.playerNodes].map(([sessionId, node]) => ({
       sessionId,
       x: node.visualPxX,
@@ -251,6 +263,11 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
       label: node.nameText.text,
       labelVisible: node.nameText.visible,
       placeholder: node.isPlaceholder,
+      bubble: node.bubbleText.visible ? node.bubbleText.text : null,
+      follower:
+        node.followerNode === null
+          ? null
+          : { tileX: node.followerNode.targetTileX, tileY: node.followerNode.targetTileY, placeholder: node.followerNode.isPlaceholder },
     }));
   }
 
