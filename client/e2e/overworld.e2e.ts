@@ -240,6 +240,23 @@ test("after a scripted refusal and a server-side move the client's tile is the s
   await page.close();
 });
 
+test("a ledge carries the player two tiles down and the server agrees", async () => {
+  const page = await harness.browser.context.newPage();
+  // Route 1 has a row of south ledges at y = 17.
+  const character = await enterOverworld(page, { mapId: "MAP_ROUTE1", x: 5, y: 16 });
+  await holdKey(page, "ArrowDown", 60);
+  const jumped = await waitForView(page, (v) => v.predicted?.y === 18, "the jump");
+  assert.equal(jumped.steps.length, 1);
+  await waitForView(page, (v) => v.snapshotTile?.y === 18 && v.local?.y === 18 * 16 + 160, "the landing");
+  assert.deepEqual(movement().tileOf(character.id), { x: 5, y: 18, facing: "down", stepSeq: jumped.steps[0]!.seq });
+  // Back up the ledge is refused locally and by the server; the player stays below it.
+  await holdKey(page, "ArrowUp", 60);
+  await waitForView(page, (v) => v.steps.length === 2 && v.snapshotTile?.y === 18, "the refused climb");
+  assert.equal((await view(page)).predicted?.y, 18);
+  await page.evaluate(() => window.tessarelOverworld!.logout());
+  await page.close();
+});
+
 test("another browser's player appears, walks one tile and disappears when it leaves", async () => {
   const page = await harness.browser.context.newPage();
   const self = await enterOverworld(page, { mapId: "MAP_PALLET_TOWN", x: 4, y: 12 });

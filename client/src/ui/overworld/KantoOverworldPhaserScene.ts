@@ -202,7 +202,8 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
 
   applyServerRejection(rejection: MoveRejection): void {
     const snapshot = this.latestSnapshot;
-    if (snapshot !== null && this.prediction.applyRejection(snapshot.mapBundle, rejection, this.localLeadSpecies())) {
+    const server = snapshot?.localPlayer ?? undefined;
+    if (snapshot !== null && this.prediction.applyRejection(snapshot.mapBundle, rejection, this.localLeadSpecies(), server)) {
       this.moveLocalNodeToPrediction();
     }
     if (rejection.messageKey !== undefined && rejection.messageKey !== "") {
@@ -409,13 +410,16 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     this.playerNodes.clear();
 
     const generation = assetImageGeneration();
-    const layers = await composeMapLayers(bundle);
-    if (this.stale(mapKey)) return;
+    const keys = mapTextureKeys(mapKey);
+    // A map version is painted once; its textures stay for the life of the engine.
+    if (!this.hasMapTextures(keys, generation)) {
+      const layers = await composeMapLayers(bundle);
+      if (this.stale(mapKey)) return;
+      this.replaceMapTexture(keys.ground, layers.groundCanvas, generation);
+      this.replaceMapTexture(keys.canopy, layers.canopyCanvas, generation);
+    }
     this.groundImage?.destroy();
     this.canopyImage?.destroy();
-    const keys = mapTextureKeys(mapKey);
-    this.ensureMapTexture(keys.ground, layers.groundCanvas, generation);
-    this.ensureMapTexture(keys.canopy, layers.canopyCanvas, generation);
     this.groundImage = this.add.image(0, 0, keys.ground).setOrigin(0, 0).setDepth(depths.ground);
     this.canopyImage = this.add.image(0, 0, keys.canopy).setOrigin(0, 0).setDepth(depths.canopy);
 
@@ -435,12 +439,14 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     }
   }
 
-  /** Adds a composed layer as a texture once per map version; art composed before new sheets arrived is replaced. */
-  private ensureMapTexture(key: string, canvas: HTMLCanvasElement, generation: number): void {
-    if (this.textures.exists(key)) {
-      if (this.mapTextureGenerations.get(key) === generation) return;
-      this.textures.remove(key);
-    }
+  /** True when both layers of the map version are textures composed with the current images. */
+  private hasMapTextures(keys: { ground: string; canopy: string }, generation: number): boolean {
+    return [keys.ground, keys.canopy].every((key) => this.textures.exists(key) && this.mapTextureGenerations.get(key) === generation);
+  }
+
+  /** Adds a composed layer as a texture; art composed before new sheets arrived is replaced. */
+  private replaceMapTexture(key: string, canvas: HTMLCanvasElement, generation: number): void {
+    if (this.textures.exists(key)) this.textures.remove(key);
     this.textures.addCanvas(key, canvas);
     this.mapTextureGenerations.set(key, generation);
   }
