@@ -112,6 +112,11 @@ function playerLabel(player: RoomPlayer, local: boolean): { text: string; colour
   return { text: player.name, colour: local ? localLabelColour : remoteLabelColour };
 }
 
+/** The session id of the local player: the room's own, unless the session found the player by character. */
+function localSessionOf(snapshot: WorldSnapshot): string {
+  return snapshot.localPlayer?.sessionId ?? snapshot.sessionId;
+}
+
 function systemMessage(key: string): string {
   return lookupLocalizedString(offlineDexData, "systemMessages", key, "zh-Hans");
 }
@@ -171,7 +176,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
 
   override update(time: number, delta: number): void {
     this.processHeldMovementInput(time);
-    const localSessionId = this.latestSnapshot?.sessionId;
+    const localSessionId = this.latestSnapshot === null ? undefined : localSessionOf(this.latestSnapshot);
     const now = Date.now();
     for (const [sessionId, node] of this.playerNodes) {
       this.moveNode(node, delta, time, now);
@@ -223,7 +228,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
   setDisplayPreferences(autoSprint: boolean, showSelfName: boolean): void {
     this.autoSprintEnabled = autoSprint;
     this.showSelfNameEnabled = showSelfName;
-    const local = this.latestSnapshot === null ? undefined : this.playerNodes.get(this.latestSnapshot.sessionId);
+    const local = this.latestSnapshot === null ? undefined : this.playerNodes.get(localSessionOf(this.latestSnapshot));
     local?.nameText.setVisible(showSelfName);
   }
 
@@ -337,7 +342,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     this.nextLocalInputAtMs = planned.nextInputAtMs;
 
     const predicted = this.prediction.step(bundle, direction, this.localLeadSpecies());
-    const node = this.playerNodes.get(snapshot.sessionId);
+    const node = this.playerNodes.get(localSessionOf(snapshot));
     if (node !== undefined) {
       node.facing = direction;
       node.isRunning = running;
@@ -360,7 +365,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
   private moveLocalNodeToPrediction(followerVisible = true): void {
     const snapshot = this.latestSnapshot;
     const tile = this.prediction.tile;
-    const node = snapshot === null ? undefined : this.playerNodes.get(snapshot.sessionId);
+    const node = snapshot === null ? undefined : this.playerNodes.get(localSessionOf(snapshot));
     if (tile === null || node === undefined) return;
     node.targetTileX = tile.x;
     node.targetTileY = tile.y;
@@ -453,9 +458,10 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
 
   private async syncPlayers(snapshot: WorldSnapshot, mapKey: string): Promise<void> {
     const seen = new Set<string>();
+    const localSessionId = localSessionOf(snapshot);
     for (const player of snapshot.players) {
       seen.add(player.sessionId);
-      const local = player.sessionId === snapshot.sessionId;
+      const local = player.sessionId === localSessionId;
       if (local) this.syncLocalPrediction(snapshot, player);
       let node = this.playerNodes.get(player.sessionId);
       if (node === undefined) {
