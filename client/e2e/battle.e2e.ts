@@ -144,6 +144,10 @@ test("a wild battle: a move, a forced switch, a capture into the box and back to
     { actionType: "switch", partySlotIndex: 3 },
   ]);
 
+  await page.getByRole("button", { name: "快速回放 (3 帧)" }).click();
+  await page.getByText("快速回放帧 1/3").waitFor();
+  await page.getByRole("button", { name: "关闭回放" }).click();
+
   const rpgRequestsBefore = realtime().received.filter((message) => message.type === "request_rpg_state").length;
   await page.getByRole("button", { name: "确认并返回大世界" }).click();
   await battleView().waitFor({ state: "detached", timeout });
@@ -211,4 +215,17 @@ test("as the second player the own side is on the own (back) panel", async () =>
   await shot("battle-second-player");
   await closeBattle(battleRoomId);
   assert.deepEqual(pageErrors, []);
+});
+
+test("a spectator watches read-only and leaves from the bar", async () => {
+  await startBattle({
+    initial: battleState({ kind: "pvp_duel", role: "spectator", turn: 4, p1Name: "小青", p2Name: "小茂", spectatorCount: 2, ownParty: [] }),
+  });
+  await page.getByText("只读观战视角（迷雾防透视保护中）").waitFor();
+  assert.equal(await page.getByText("观战 2").count(), 1);
+  assert.equal(await battleView().getByRole("button", { name: /电击|切换/ }).count(), 0);
+  await page.getByRole("button", { name: "离开观战" }).click();
+  await battleView().waitFor({ state: "detached", timeout });
+  assert.deepEqual(pageErrors, []);
+  expectValidMessages();
 });
