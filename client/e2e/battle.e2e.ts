@@ -176,6 +176,7 @@ test("forfeit is locked at turn 1, Escape closes its dialog first, and it is sen
   await forfeit.click();
   const dialog = page.getByRole("dialog", { name: "确认投降此对战？（词条 5039）" });
   await dialog.waitFor();
+  await shot("battle-forfeit-dialog");
   await page.keyboard.press("Escape");
   await dialog.waitFor({ state: "detached", timeout });
   assert.ok(await battleView().isVisible(), "Escape leaves the battle view open");
@@ -200,7 +201,7 @@ test("as the second player the own side is on the own (back) panel", async () =>
       p2TotalCount: 1,
       p2RemainingCount: 1,
       p1Active: activeSummary({ speciesId: 19, displayName: "小拉达", types: ["Normal"], level: 50 }),
-      p2Active: activeSummary({ speciesId: 4, displayName: "小火龙", types: ["Fire"], level: 50, hpPercent: 70 }),
+      p2Active: activeSummary({ speciesId: 4, displayName: "小火龙", types: ["Fire"], level: 50, gender: "male", hpPercent: 70 }),
       ownParty: [partyMember(1, { speciesId: 4, active: true, currentHp: 70, maxHp: 100, hpPercent: 70 })],
     }),
   });
@@ -213,6 +214,16 @@ test("as the second player the own side is on the own (back) panel", async () =>
   assert.ok(ownBox && foeBox && ownBox.x < foeBox.x, "the own panel is at the left on a wide screen");
   await battleView("1v1 玩家实时切磋 (平级 Lv.50)").waitFor();
   await shot("battle-second-player");
+
+  // The summary opens above the view and Escape closes it alone.
+  await battleView().getByRole("button", { name: "资料" }).click();
+  const summary = page.getByRole("dialog", { name: /^#004 小火龙/ });
+  await summary.waitFor({ timeout });
+  assert.match((await summary.textContent()) ?? "", /战斗中己方资料预览/);
+  await shot("battle-summary");
+  await page.keyboard.press("Escape");
+  await summary.waitFor({ state: "detached", timeout });
+  assert.ok(await battleView().isVisible());
   await closeBattle(battleRoomId);
   assert.deepEqual(pageErrors, []);
 });
