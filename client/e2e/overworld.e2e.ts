@@ -2,7 +2,7 @@
 // security policy, against the stand-in: prediction, reconciliation, other
 // players, and the sheets served as "local-asset" files.
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import type { Page, Route } from "playwright-core";
@@ -151,7 +151,7 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   let sent = (await view(page)).steps;
   assert.ok(sent.length >= 7 && sent.length <= 10, `running steps in 1.2 s: ${sent.length}`);
   assert.ok(sent.every((step) => step.running && step.direction === "right"));
-  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 135 - 5, `running gap ${gap}`);
+  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 135, `running gap ${gap}`);
   const received = movement().receiptsOf(outdoor.id);
   assert.deepEqual(received.map((receipt) => receipt.seq), sent.map((step) => step.seq));
   for (const gap of gaps(received.map((receipt) => receipt.receivedAtMs))) assert.ok(gap >= 135 - 40, `running arrival gap ${gap}`);
@@ -167,7 +167,7 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   sent = (await view(indoorPage)).steps;
   assert.ok(sent.length >= 4 && sent.length <= 5, `walking steps in 1 s: ${sent.length}`);
   assert.ok(sent.every((step) => !step.running));
-  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 240 - 5, `walking gap ${gap}`);
+  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 240, `walking gap ${gap}`);
   await waitForView(indoorPage, () => movement().receiptsOf(indoor.id).length === sent.length, "the steps to arrive");
   for (const gap of gaps(movement().receiptsOf(indoor.id).map((receipt) => receipt.receivedAtMs))) assert.ok(gap >= 240 - 40, `walking arrival gap ${gap}`);
   await indoorPage.evaluate(() => window.tessarelOverworld!.logout());
@@ -392,6 +392,16 @@ test("in the application the engine loads with the world only, and the arrows wa
   const moves = movement().receiptsOf(character.id);
   assert.ok(moves.length >= 2 && moves.length <= 3, `walking steps in 0.5 s: ${moves.length}`);
   assert.ok(moves.every((move) => move.direction === "down" && !move.isRunning));
+
+  // The screenshot key saves the overworld's frame as a PNG under the page's security policy.
+  const download = page.waitForEvent("download");
+  await page.keyboard.press("F11");
+  const saved = await download;
+  assert.match(saved.suggestedFilename(), /^tessarel-capture-.*\.png$/);
+  const png = readFileSync(await saved.path());
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  assert.ok(png.length > 1000, `a capture of ${png.length} bytes`);
+  writeFileSync(join(screenshotDir, "app-capture.png"), png);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -13,7 +13,7 @@ export interface SentStep {
   readonly seq: number;
   readonly direction: Direction;
   readonly running: boolean;
-  /** performance.now() when the scene asked for the step. */
+  /** The engine's frame time when the scene asked for the step. */
   readonly atMs: number;
 }
 
@@ -102,7 +102,7 @@ function ProbeWorldFrame({ session, first, subscribe }: FrameProps) {
         captureHandleRef={record.capture}
         onStepCommand={(direction, running) => {
           const seq = session.sendStep(direction, running);
-          record.steps.push({ seq, direction, running, atMs: performance.now() });
+          record.steps.push({ seq, direction, running, atMs: record.scene?.game.loop.now ?? performance.now() });
           return seq;
         }}
         onBlockedHint={(text) => record.hints.push(text)}
