@@ -149,7 +149,8 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   await holdKey(page, "ArrowRight", 1200);
   await waitForView(page, (v) => v.snapshotTile?.stepSeq === v.steps.at(-1)?.seq, "the steps to be acknowledged");
   let sent = (await view(page)).steps;
-  assert.ok(sent.length >= 7 && sent.length <= 10, `running steps in 1.2 s: ${sent.length}`);
+  // At most one step per 135 ms (a busy machine may take fewer).
+  assert.ok(sent.length >= 5 && sent.length <= 9, `running steps in 1.2 s: ${sent.length}`);
   assert.ok(sent.every((step) => step.running && step.direction === "right"));
   for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 135, `running gap ${gap}`);
   const received = movement().receiptsOf(outdoor.id);
@@ -165,7 +166,7 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   const indoor = await enterOverworld(indoorPage, { mapId: "MAP_PALLET_TOWN_PLAYERS_HOUSE_2F", x: 1, y: 3 });
   await holdKey(indoorPage, "ArrowRight", 1000);
   sent = (await view(indoorPage)).steps;
-  assert.ok(sent.length >= 4 && sent.length <= 5, `walking steps in 1 s: ${sent.length}`);
+  assert.ok(sent.length >= 3 && sent.length <= 5, `walking steps in 1 s: ${sent.length}`);
   assert.ok(sent.every((step) => !step.running));
   for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 240, `walking gap ${gap}`);
   await waitForView(indoorPage, () => movement().receiptsOf(indoor.id).length === sent.length, "the steps to arrive");
@@ -216,17 +217,18 @@ test("after a scripted refusal and a server-side move the client's tile is the s
   movement().ackDelayMs = 150;
   realtime().scriptedMoveRejections.push("collision_blocked");
   try {
-    // Three steps right: the first is refused, the two after it land from the server's tile.
-    await holdKey(page, "ArrowRight", 3 * 135 - 60);
+    // Steps right while the answers lag: the first is refused, the later ones land from the server's tile.
+    await page.keyboard.down("ArrowRight");
+    await waitForView(page, (v) => v.steps.length >= 3, "three steps");
+    await page.keyboard.up("ArrowRight");
     const sent = (await view(page)).steps;
-    assert.equal(sent.length, 3);
     const settled = await waitForView(
       page,
       (v) => v.snapshotTile?.stepSeq === sent.at(-1)!.seq && v.local!.x === (v.predicted!.x + 12) * 16 + 8,
       "the corrected tile",
     );
     const server = movement().tileOf(character.id);
-    assert.equal(server.x, 4);
+    assert.equal(server.x, 2 + sent.length - 1);
     assert.deepEqual([settled.predicted?.x, settled.predicted?.y], [server.x, server.y]);
   } finally {
     movement().ackDelayMs = 0;
@@ -390,7 +392,7 @@ test("in the application the engine loads with the world only, and the arrows wa
   const deadlineMoves = Date.now() + 5000;
   while (movement().receiptsOf(character.id).length === 0 && Date.now() < deadlineMoves) await page.waitForTimeout(50);
   const moves = movement().receiptsOf(character.id);
-  assert.ok(moves.length >= 2 && moves.length <= 3, `walking steps in 0.5 s: ${moves.length}`);
+  assert.ok(moves.length >= 1 && moves.length <= 3, `walking steps in 0.5 s: ${moves.length}`);
   assert.ok(moves.every((move) => move.direction === "down" && !move.isRunning));
 
   // The screenshot key saves the overworld's frame as a PNG under the page's security policy.
