@@ -377,7 +377,7 @@ export function SettingsModal(props: SettingsModalProps) {
                   <HudIcon kind={settingsPageIcons[entry.id]} size={15} />
                   <span className="flex-1 truncate">{entry.labelZh}</span>
                   {entry.availability === "deferred" && (
-                    <span aria-hidden="true" className="hidden rounded bg-slate-700/70 px-1 text-[10px] text-slate-300 md:inline">
+                    <span aria-hidden="true" className="settings-tab-badge hidden rounded bg-slate-700/70 px-1 text-[10px] text-slate-300 md:inline">
                       二期
                     </span>
                   )}
