@@ -185,9 +185,11 @@ export function SettingsModal(props: SettingsModalProps) {
   // while a key cap waits, Escape cancels the capture instead.
   useEscapeKeyCapture(open && capture.target === null, isTop, close);
 
+  const backdropRef = useRef<HTMLDivElement>(null);
   const cardRef = useRef<HTMLDivElement>(null);
   useEffect(() => {
-    if (open) cardRef.current?.focus({ preventScroll: true });
+    // The keep-or-revert dialog, shown again on reopening, keeps the focus it took.
+    if (open && !backdropRef.current?.contains(document.activeElement)) cardRef.current?.focus({ preventScroll: true });
   }, [open]);
 
   if (!open || drafts === null) return null;
@@ -324,6 +326,7 @@ export function SettingsModal(props: SettingsModalProps) {
   const compact = forceCompactMobileLayout;
   return (
     <div
+      ref={backdropRef}
       className="settings-modal-backdrop fixed inset-0 z-40 flex items-center justify-center bg-slate-950/75 p-4 backdrop-blur-sm"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) close();
