@@ -393,12 +393,13 @@ export function SettingsModal(props: SettingsModalProps) {
             <p className="text-xs text-slate-400">
               {"词条 #" + currentPage?.stringId + " · 实时项即刻预览，影像模式改动触发 15 秒安全回滚确认"}
             </p>
+            {/* The message stays in view while the page scrolls, e.g. beside a key cap far down. */}
             {error !== null ? (
-              <p role="alert" className="rounded-md border border-red-500/60 bg-red-950/60 px-3 py-2 text-sm text-red-200">
+              <p role="alert" className="sticky top-0 z-10 rounded-md border border-red-500/60 bg-red-950 px-3 py-2 text-sm text-red-200 shadow-[0_-0.75rem_0_0_var(--color-slate-900)]">
                 {error}
               </p>
             ) : notice !== null ? (
-              <p role="status" className="rounded-md border border-sky-600/50 bg-sky-950/50 px-3 py-2 text-sm text-sky-200">
+              <p role="status" className="sticky top-0 z-10 rounded-md border border-sky-600/50 bg-sky-950 px-3 py-2 text-sm text-sky-200 shadow-[0_-0.75rem_0_0_var(--color-slate-900)]">
                 {notice}
               </p>
             ) : null}
