@@ -166,6 +166,14 @@ test("Digit5 on the bag is refused, and an unbound move action is not saved", as
   await keyRow(window, "背包").getByRole("button", { name: "B", exact: true }).waitFor();
   await shoot(page, "settings-control");
 
+  // Space and Enter on the focused cap are captured, not taken as a click that starts a new capture.
+  for (const key of ["Space", "Enter"]) {
+    await rebind(window, "X 键", key === "Space" ? "S" : "Space", key);
+    await window.getByText("已将「X 键」绑定为 " + key + "（点击保存生效）").waitFor();
+    await page.waitForTimeout(100);
+    assert.equal(await window.getByRole("button", { name: "按下任意键..." }).count(), 0);
+  }
+
   await window.getByRole("button", { name: "清除 向上移动 绑定" }).click();
   await showPage(window, "游戏");
   await shoot(page, "settings-gameplay");
