@@ -351,7 +351,7 @@ export function SettingsModal(props: SettingsModalProps) {
           <button
             type="button"
             aria-label="关闭设置面板"
-            className="flex items-center gap-1 rounded-md px-2 py-1 text-sm text-slate-300 hover:bg-slate-800 hover:text-white"
+            className="flex shrink-0 items-center gap-1 whitespace-nowrap rounded-md px-2 py-1 text-sm text-slate-300 hover:bg-slate-800 hover:text-white"
             onClick={close}
           >
             <HudIcon kind="close" size={14} />
@@ -406,7 +406,7 @@ export function SettingsModal(props: SettingsModalProps) {
             {pages[page]()}
           </section>
         </div>
-        <footer className="settings-modal-footer flex items-center justify-between gap-2 border-t border-slate-800 px-4 py-2.5">
+        <footer className="settings-modal-footer flex flex-wrap items-center justify-between gap-2 whitespace-nowrap border-t border-slate-800 px-4 py-2.5">
           <button
             type="button"
             className="rounded-lg border border-slate-700 px-3 py-1.5 text-sm text-slate-200 hover:bg-slate-800"
