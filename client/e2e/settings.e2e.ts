@@ -166,6 +166,15 @@ test("Digit5 on the bag is refused, and an unbound move action is not saved", as
   await keyRow(window, "背包").getByRole("button", { name: "B", exact: true }).waitFor();
   await shoot(page, "settings-control");
 
+  // Shift alone captures nothing: the cap keeps waiting for a key.
+  const bagRow = keyRow(window, "背包");
+  await bagRow.getByRole("button", { name: "B", exact: true }).click();
+  await page.keyboard.press("Shift");
+  await page.waitForTimeout(100);
+  await bagRow.getByRole("button", { name: "按下任意键..." }).waitFor();
+  await page.keyboard.press("KeyL");
+  await bagRow.getByRole("button", { name: "L", exact: true }).waitFor();
+
   // Space and Enter on the focused cap are captured, not taken as a click that starts a new capture.
   for (const key of ["Space", "Enter"]) {
     await rebind(window, "X 键", key === "Space" ? "S" : "Space", key);
