@@ -1,5 +1,7 @@
 // The windows over the world, mounted after the overworld in their fixed order.
+import { GuildModal } from "../guild";
 import { PokedexModal } from "../pokedex";
+import { SocialModal } from "../social";
 import { OverworldHotbarStrip } from "../summary";
 import { TrainerCardModal } from "../trainerCard";
 import type { WorldViewProps, WorldWindowFlags } from "./worldViewProps";
@@ -33,6 +35,26 @@ export function WorldWindows(props: WorldViewProps) {
       ) : null}
       {signedIn && windows.trainerCardOpen ? (
         <TrainerCardModal accessToken={accessToken} characterId={characterId} onClose={closer("trainerCardOpen")} />
+      ) : null}
+      {signedIn && windows.socialOpen ? (
+        <SocialModal
+          accessToken={accessToken}
+          characterId={characterId}
+          onOverviewSynced={props.onSocialOverviewSynced}
+          onStartWhisper={props.onStartWhisperPlayer}
+          onToast={props.showToast}
+          onClose={closer("socialOpen")}
+        />
+      ) : null}
+      {signedIn && windows.guildOpen ? (
+        <GuildModal
+          accessToken={accessToken}
+          characterId={characterId}
+          {...(props.rpgState ? { currentGold: props.rpgState.gold } : {})}
+          onGuildStateSynced={props.onGuildOverviewSynced}
+          onToast={props.showToast}
+          onClose={closer("guildOpen")}
+        />
       ) : null}
       {/* 5. The battle view while a battle state is held: BattleOverlay. */}
     </>

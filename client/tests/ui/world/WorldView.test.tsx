@@ -118,6 +118,26 @@ describe("WorldView frame", () => {
   });
 });
 
+describe("WorldView windows", () => {
+  it("mounts the hotbar strip with the RPG state's slots and sends its slot actions as general", async () => {
+    const { parsedRpgState } = await import("./worldViewFixture");
+    const props = worldViewProps({ rpgState: parsedRpgState() });
+    render(<WorldView {...props} />);
+    fireEvent.click(screen.getByTitle(/^快捷键#1 \[1\]：伤药 ×3/));
+    expect(props.session.triggerHotbarSlot).toHaveBeenCalledWith("general", 1);
+  });
+
+  it("opens a community window only with its flag, a token and a character", () => {
+    const windows = { ...worldViewProps().windows, socialOpen: true };
+    render(<WorldView {...worldViewProps({ windows, accessToken: null })} />);
+    expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+    cleanup();
+    const props = worldViewProps({ windows });
+    render(<WorldView {...props} />);
+    expect(screen.getByRole("dialog")).toBeInTheDocument();
+  });
+});
+
 describe("WorldView developer panel", () => {
   function renderPanel(devSpeciesField = 25) {
     const props = worldViewProps({
