@@ -1,5 +1,7 @@
 // The windows over the world, mounted after the overworld in their fixed order.
+import { BattleOverlay } from "../battle";
 import { GuildModal } from "../guild";
+import { WorldHud } from "../hud";
 import { PokedexModal } from "../pokedex";
 import { SocialModal } from "../social";
 import { OverworldHotbarStrip } from "../summary";
@@ -12,6 +14,7 @@ export function WorldWindows(props: WorldViewProps) {
   const characterId = snapshot.localPlayer?.characterId ?? "";
   const accessToken = props.accessToken ?? "";
   const signedIn = accessToken !== "" && characterId !== "";
+  const whisper = props.whisperRequest;
   const closer = (flag: keyof WorldWindowFlags) => () => onSetWindowOpen(flag, false);
 
   return (
@@ -27,7 +30,36 @@ export function WorldWindows(props: WorldViewProps) {
           onUnregisterSlot={(slotIndex) => session.unregisterHotbarSlot("general", slotIndex)}
         />
       )}
-      {/* 2. The HUD with the chat, unless the interface is hidden: WorldHud. */}
+      {/* 2. The HUD with the chat, unless the interface is hidden. */}
+      {guiHidden ? null : (
+        <WorldHud
+          mapId={snapshot.mapBundle.mapId}
+          channelId={snapshot.channelId}
+          localCharacterId={characterId}
+          accountRole={props.accountRole ?? "player"}
+          allowRunningOnMap={snapshot.mapBundle.allowRunning}
+          shinyCounter={props.rpgState?.shinyCounter ?? null}
+          nativeRuntime={props.nativeRuntime}
+          cacheReady={props.cacheReady}
+          feedItems={props.feedItems}
+          qolPrefs={props.qolPrefs}
+          chatSettings={settings.chat}
+          mobileSettings={settings.mobile}
+          hudOpacity={settings.interface.hudOpacity}
+          stringPackModalOpenExternalSeq={props.stringPackEditorOpenSeq}
+          whisperTargetRequest={whisper && { seq: whisper.seq, playerName: whisper.name }}
+          {...(props.customStringPack ? { customStringPack: props.customStringPack } : {})}
+          virtualRunHeld={props.virtualRunHeld}
+          onUpdateQolPrefs={props.onUpdateQolPrefs}
+          onUpdateChatSettings={props.onUpdateChatSettings}
+          onOpenSettings={props.onOpenSettings}
+          onApplyCustomStringPack={props.onApplyCustomStringPack}
+          onSendChatOrGm={(channel, content, targetName) => session.sendChatOrGmCommand(channel, content, targetName)}
+          onVirtualDirectionChange={props.onVirtualDirectionChange}
+          onToggleVirtualRun={props.onToggleVirtualRun}
+          onTriggerVirtualActionA={props.onTriggerContextAction}
+        />
+      )}
       {/* 3. The RPG hub panel, always mounted in the world: RpgHubPanel. */}
       {/* 4. The pokedex, trainer-card, social and guild windows, each while open with a token and a character. */}
       {signedIn && windows.pokedexOpen ? (
@@ -56,7 +88,22 @@ export function WorldWindows(props: WorldViewProps) {
           onClose={closer("guildOpen")}
         />
       ) : null}
-      {/* 5. The battle view while a battle state is held: BattleOverlay. */}
+      {/* 5. The battle view while a battle state is held. */}
+      {props.battleState ? (
+        <BattleOverlay
+          battle={props.battleState}
+          nativeRuntime={props.nativeRuntime}
+          cacheReady={props.cacheReady}
+          fastText={settings.gameplay.fastTextSkipJoyDialogue}
+          battleBackgroundEnabled={settings.video.battleBackgroundEnabled}
+          showDamagePercentageLevel={settings.gameplay.showDamagePercentageLevel}
+          fastBattleReplay={settings.gameplay.fastBattleReplay}
+          keybindings={props.keybindings}
+          customStringPack={props.customStringPack ?? null}
+          onSendAction={(action) => session.sendBattleAction(action)}
+          onCloseOrLeave={() => session.leaveBattleView()}
+        />
+      ) : null}
     </>
   );
 }
