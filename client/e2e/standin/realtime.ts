@@ -173,6 +173,13 @@ export class StandinRealtime {
     return battleRoomId;
   }
 
+  /** Sends a scripted state to the players of a battle room, in place of the room's own. */
+  pushBattleState(battleRoomId: string, state: BattleState): void {
+    const room = this.battleRooms.get(battleRoomId);
+    if (room === undefined) throw new Error(`stand-in has no battle room ${battleRoomId}`);
+    room.broadcast("battle_state", state);
+  }
+
   /** Closes a battle room while the battle is still on. */
   async closeBattle(battleRoomId: string): Promise<void> {
     await this.battleRooms.get(battleRoomId)?.disconnect();
