@@ -95,20 +95,16 @@ test("F12 hides toolbar and footer, the restore button brings them back, and lea
 
 test("a scripted own member at 1/3 HP shows 1 / 3 (33%) in the summary, and Escape closes only the summary", async () => {
   const { page, character, errors } = await enterAsNewPlayer("sum");
-  const realtime = harness.standin.rooms.realtime;
-  const battleRoomId = await realtime.startBattle(character.id);
-  const battleLog = page.getByRole("log", { name: "战斗记录" });
-  await battleLog.waitFor({ timeout });
-  realtime.pushBattleState(
-    battleRoomId,
-    battleState({
-      battleRoomId,
+  await harness.standin.rooms.realtime.startBattle(character.id, {
+    initial: battleState({
       p1Name: character.name,
       p1TotalCount: 1,
       p1RemainingCount: 1,
       ownParty: [partyMember(1, { active: true, currentHp: 1, maxHp: 3, hpPercent: 33 })],
     }),
-  );
+  });
+  const battleLog = page.getByRole("log", { name: "战斗记录" });
+  await battleLog.waitFor({ timeout });
   await page.getByRole("toolbar", { name: "战斗行动" }).getByRole("button", { name: "资料" }).click();
   const summary = page.getByRole("dialog", { name: "#025 皮卡丘 ♂" });
   await summary.waitFor({ timeout });

@@ -61,9 +61,7 @@ export function battleStatusBadge(
   return { code: "alive", text: status.toUpperCase(), icon: "info", toneClass: "bg-slate-700/90 text-white" };
 }
 
-// ---- colours, percentages, clock ----
-
-export { hpBarTone } from "../common/hpBarTone";
+// ---- percentages, clock, sprites ----
 
 export function shouldShowDamagePercent(level: DamagePercentageLevel, kind: BattleKind): boolean {
   if (level === 0) return false;

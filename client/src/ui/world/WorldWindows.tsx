@@ -99,7 +99,7 @@ export function WorldWindows(props: WorldViewProps) {
           showDamagePercentageLevel={settings.gameplay.showDamagePercentageLevel}
           fastBattleReplay={settings.gameplay.fastBattleReplay}
           keybindings={props.keybindings}
-          customStringPack={props.customStringPack ?? null}
+          customStringPack={props.customStringPack}
           onSendAction={(action) => session.sendBattleAction(action)}
           onCloseOrLeave={() => session.leaveBattleView()}
         />
