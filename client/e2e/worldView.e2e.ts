@@ -67,7 +67,7 @@ test("the world view shows its toolbar and footer and follows the connection", a
   const footer = page.getByTestId("world-footer");
   await footer.getByText(/^状态：.* · 活跃分线： 1线\(\d+\/60\) · 2线\(\d+\/60\) · 3线\(\d+\/60\)$/).waitFor({ timeout });
   await footer.getByText("当前预设：quillet 经典（默认） · ↑↓←→ 移动", { exact: false }).waitFor();
-  await page.screenshot({ path: join(shotDir, "world-view.png") });
+  await page.screenshot({ path: join(shotDir, "world-view.png"), fullPage: true });
 
   harness.standin.rooms.realtime.dropConnection(character.id);
   await bar.getByRole("status").filter({ hasText: "断线重连中…" }).waitFor({ timeout });
