@@ -33,3 +33,4 @@ export {
 } from "./windowParts";
 export { hpBarTone } from "./hpBarTone";
 export { type LongPress, longPressDelayMs, useLongPress } from "./longPress";
+export { battleFrontSpritePath, PixelImage, type PixelImageProps } from "./PixelImage";

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import type { SpeciesDetail } from "../../contract";
 import { fetchSpeciesDetail } from "../../net";
-import { useStaleGuard } from "../common";
+import { runGuarded, useStaleGuard } from "../common";
 
 export interface SpeciesDetailState {
   readonly detail: SpeciesDetail | null;
@@ -20,18 +20,12 @@ export function useSpeciesDetail(accessToken: string | undefined, speciesId: num
 
   useEffect(() => {
     if (!accessToken) return;
-    const isCurrent = guard.begin();
     setLoading(true);
-    fetchSpeciesDetail(accessToken, speciesId).then(
-      (answer) => {
-        if (!isCurrent()) return;
-        setDetail(answer);
-        setLoading(false);
-      },
-      () => {
-        if (isCurrent()) setLoading(false);
-      },
-    );
+    runGuarded(guard, () => fetchSpeciesDetail(accessToken, speciesId), {
+      onValue: setDetail,
+      onError: () => {},
+      onSettled: () => setLoading(false),
+    });
     return () => {
       guard.invalidate();
       setLoading(false);
