@@ -38,6 +38,9 @@ async function enterAsNewPlayer(prefix: string, characterName: string): Promise<
   const pageErrors: Error[] = [];
   page.on("pageerror", (error) => pageErrors.push(error));
   await page.setViewportSize({ width: 1280, height: 900 });
+  // Pages of one browser share local storage: start each player from fresh settings.
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
   await goToLobby(page);
   const username = uniqueUsername(prefix);
   await registerAccount(page, username, password);
@@ -86,6 +89,7 @@ test("a world message shows under the global tab; hostile content shows literall
   assert.equal(await chatList(page).locator("img, b").count(), 0);
   assert.equal(await page.evaluate(() => (window as unknown as { hudPwned?: number }).hudPwned), undefined);
   await shot(page, "hud-chat-open");
+  await page.screenshot({ path: `${screenshotDir}/hud-world-page.png`, fullPage: true });
 
   await tab(page, "本地").click();
   assert.equal(await chatList(page).getByText("世界频道的第一句话").count(), 0);
