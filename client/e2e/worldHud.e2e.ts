@@ -160,9 +160,15 @@ test("eight custom tabs persist across a reload, a ninth is refused, and later s
 test("after 85 messages the newest is in view", async () => {
   const player = await enterAsNewPlayer("hudscroll", "聊天丁");
   const { page } = player;
-  for (let index = 1; index <= 85; index += 1) push(player, { content: `第 ${index} 条消息` });
-  const newest = chatList(page).getByText("第 85 条消息", { exact: true });
-  await newest.waitFor({ timeout });
+  const line = (index: number) => chatList(page).getByText(`第 ${index} 条消息`, { exact: true });
+  for (let index = 1; index <= 80; index += 1) push(player, { content: `第 ${index} 条消息` });
+  await line(80).waitFor({ timeout });
+  // From here on the feed stays at 80 items: each new message replaces the oldest.
+  for (let index = 81; index <= 85; index += 1) {
+    push(player, { content: `第 ${index} 条消息` });
+    await line(index).waitFor({ timeout });
+  }
+  const newest = line(85);
   await page.waitForFunction(() => {
     const list = document.querySelector('[data-testid="chat-message-list"]');
     return list !== null && list.scrollHeight - list.scrollTop - list.clientHeight <= 2;
@@ -170,8 +176,8 @@ test("after 85 messages the newest is in view", async () => {
   const [listBox, lineBox] = await Promise.all([chatList(page).boundingBox(), newest.boundingBox()]);
   assert.ok(listBox && lineBox);
   assert.ok(lineBox.y >= listBox.y && lineBox.y + lineBox.height <= listBox.y + listBox.height + 1, "the newest line is inside the list");
-  assert.equal(await chatList(page).getByText("第 5 条消息", { exact: true }).count(), 0);
-  assert.equal(await chatList(page).getByText("第 6 条消息", { exact: true }).count(), 1);
+  assert.equal(await line(5).count(), 0);
+  assert.equal(await line(6).count(), 1);
   await page.close();
 });
 
