@@ -5,3 +5,4 @@ export { allMapBundles, mapBundleFor } from "./maps";
 export type { StandinRooms } from "./rooms";
 export { StandinRealtime, type ReceivedRoomMessage } from "./realtime";
 export { pushChatFromOtherPlayer, type PushedChat } from "./chatScript";
+export { BattleScript, battleActionsOf, scriptExhaustedMessage, type ScriptedBattleOptions } from "./battleScript";
