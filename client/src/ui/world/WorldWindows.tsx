@@ -1,5 +1,6 @@
 // The windows over the world, mounted after the overworld in their fixed order.
 import { BattleOverlay } from "../battle";
+import { WorldHud } from "../hud";
 import { PokedexModal } from "../pokedex";
 import { OverworldHotbarStrip } from "../summary";
 import { TrainerCardModal } from "../trainerCard";
@@ -11,6 +12,7 @@ export function WorldWindows(props: WorldViewProps) {
   const characterId = snapshot.localPlayer?.characterId ?? "";
   const accessToken = props.accessToken ?? "";
   const signedIn = accessToken !== "" && characterId !== "";
+  const whisper = props.whisperRequest;
   const closer = (flag: keyof WorldWindowFlags) => () => onSetWindowOpen(flag, false);
 
   return (
@@ -26,7 +28,36 @@ export function WorldWindows(props: WorldViewProps) {
           onUnregisterSlot={(slotIndex) => session.unregisterHotbarSlot("general", slotIndex)}
         />
       )}
-      {/* 2. The HUD with the chat, unless the interface is hidden: WorldHud. */}
+      {/* 2. The HUD with the chat, unless the interface is hidden. */}
+      {guiHidden ? null : (
+        <WorldHud
+          mapId={snapshot.mapBundle.mapId}
+          channelId={snapshot.channelId}
+          localCharacterId={characterId}
+          accountRole={props.accountRole ?? "player"}
+          allowRunningOnMap={snapshot.mapBundle.allowRunning}
+          shinyCounter={props.rpgState?.shinyCounter ?? null}
+          nativeRuntime={props.nativeRuntime}
+          cacheReady={props.cacheReady}
+          feedItems={props.feedItems}
+          qolPrefs={props.qolPrefs}
+          chatSettings={settings.chat}
+          mobileSettings={settings.mobile}
+          hudOpacity={settings.interface.hudOpacity}
+          stringPackModalOpenExternalSeq={props.stringPackEditorOpenSeq}
+          whisperTargetRequest={whisper && { seq: whisper.seq, playerName: whisper.name }}
+          {...(props.customStringPack ? { customStringPack: props.customStringPack } : {})}
+          virtualRunHeld={props.virtualRunHeld}
+          onUpdateQolPrefs={props.onUpdateQolPrefs}
+          onUpdateChatSettings={props.onUpdateChatSettings}
+          onOpenSettings={props.onOpenSettings}
+          onApplyCustomStringPack={props.onApplyCustomStringPack}
+          onSendChatOrGm={(channel, content, targetName) => session.sendChatOrGmCommand(channel, content, targetName)}
+          onVirtualDirectionChange={props.onVirtualDirectionChange}
+          onToggleVirtualRun={props.onToggleVirtualRun}
+          onTriggerVirtualActionA={props.onTriggerContextAction}
+        />
+      )}
       {/* 3. The RPG hub panel, always mounted in the world: RpgHubPanel. */}
       {/* 4. The pokedex, trainer-card, social and guild windows, each while open with a token and a character. */}
       {signedIn && windows.pokedexOpen ? (
