@@ -1,0 +1,3 @@
+export { RpgHubPanel } from "./RpgHubPanel";
+export type { RpgHubPanelProps } from "./RpgHubPanelProps";
+export { type HubTab, hubTabIds } from "./hubRules";

@@ -1,0 +1,1 @@
+export { PokemonSummaryModal, type PokemonSummaryModalProps, type SummaryTarget } from "./PokemonSummaryModal";
