@@ -91,7 +91,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
   const [levelMode, setLevelMode] = useState<LevelMode>("flat_50");
   const [copyWarning, setCopyWarning] = useState<string | null>(null);
 
-  const pending = usePendingSend([rpgState, pcState]);
+  const pending = usePendingSend([rpgState, pcState, props.rpgErrorCount]);
   const longPress = useLongPress();
 
   const boxes = boxCount(pcState);

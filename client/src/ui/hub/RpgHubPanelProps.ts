@@ -28,6 +28,8 @@ export interface RpgHubPanelProps {
   readonly blockedCharacterIds: ReadonlySet<string>;
   readonly canInviteToGuild: boolean;
   readonly accessToken?: string;
+  /** Counts the server's RPG refusals (`rpg_error`); each one releases the controls waiting for an answer. */
+  readonly rpgErrorCount?: number;
 
   readonly onReorderParty?: (firstPokemonId: string, secondPokemonId: string) => void;
   readonly onReleasePokemon?: (pokemonId: string) => void;

@@ -106,6 +106,14 @@ describe("pending sends", () => {
     expect(within(row("小火龙")).getByRole("button", { name: "↓ 下移" })).toBeEnabled();
   });
 
+  it("is released by an RPG refusal", () => {
+    const view = hub({ openTab: "party", rpgState: rpg(), rpgErrorCount: 0 });
+    fireEvent.click(within(row("小火龙")).getByRole("button", { name: "↓ 下移" }));
+    expect(within(row("妙蛙种子")).getByRole("button", { name: "↑ 上移" })).toBeDisabled();
+    view.update({ rpgErrorCount: 1 });
+    expect(within(row("妙蛙种子")).getByRole("button", { name: "↑ 上移" })).toBeEnabled();
+  });
+
   it("is released after 3 s without an answer", () => {
     vi.useFakeTimers();
     const view = hub({ openTab: "party", rpgState: rpg() });
