@@ -7,6 +7,7 @@ export const hubLayerZ = {
   notice: "z-50",
   menu: "z-[60]",
   confirm: "z-[70]",
+  summary: "z-[80]",
 } as const;
 
 export interface HubOverlayProps {

@@ -2,6 +2,7 @@ import { type KeyboardEvent, type MouseEvent, useEffect, useState } from "react"
 import type { BagItem, BagPocket, LevelMode, PokemonInstance } from "../../contract";
 import { HudIcon, type HudIconKind } from "../../media";
 import type { RoomPlayer } from "../../net";
+import { useLongPress } from "../common";
 import { PokemonSummaryModal } from "../summary";
 import { BagDestroyDialog, type DestroyDraft } from "./BagDestroyDialog";
 import { BagItemMenu } from "./BagItemMenu";
@@ -38,7 +39,7 @@ import { PokemonSlotMenu } from "./PokemonSlotMenu";
 import { PvpInviteCard } from "./PvpInviteCard";
 import { ReleaseConfirmDialog } from "./ReleaseConfirmDialog";
 import type { RpgHubPanelProps } from "./RpgHubPanelProps";
-import { clickGesture, fromInnerControl, isRowActivation, useLongPress } from "./rowInput";
+import { clickGesture, fromInnerControl, isRowActivation } from "./rowInput";
 import type { RowProps } from "./rowProps";
 
 const tabs: readonly { readonly id: HubTab; readonly icon: HudIconKind; readonly label: string }[] = [
@@ -149,20 +150,33 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
     event.preventDefault();
     action();
   };
-  const contextMenu = (mon: PokemonInstance) => (event: MouseEvent) =>
-    handled(event, () => (event.ctrlKey ? setSummaryMon(mon) : setSlotMenuMon(mon)));
-  const monRowBase = (mon: PokemonInstance): RowProps => ({
+  /** A row's context menu, keys and long press; the contextmenu and click a long press leaves behind are swallowed. */
+  const rowBase = (openMenu: () => void, onContextMenu: (event: MouseEvent) => void = openMenu): RowProps => ({
     tabIndex: 0,
-    onContextMenu: contextMenu(mon),
+    onContextMenu: (event) => handled(event, () => (longPress.consumeFollowUp("contextmenu") ? undefined : onContextMenu(event))),
     onKeyDown: (event) => {
-      if (isRowActivation(event)) handled(event, () => setSlotMenuMon(mon));
+      if (isRowActivation(event)) handled(event, openMenu);
     },
-    ...longPress(() => setSlotMenuMon(mon)),
+    onTouchStart: () => longPress.start(openMenu),
+    onTouchEnd: longPress.cancel,
+    onTouchCancel: longPress.cancel,
   });
+  /** Whether a row's click is left to the control it started on, or belongs to a long press. */
+  const clickIgnored = (event: MouseEvent) => {
+    if (fromInnerControl(event)) return true;
+    if (!longPress.consumeFollowUp("click")) return false;
+    event.preventDefault();
+    return true;
+  };
+  const monRowBase = (mon: PokemonInstance): RowProps =>
+    rowBase(
+      () => setSlotMenuMon(mon),
+      (event) => (event.ctrlKey ? setSummaryMon(mon) : setSlotMenuMon(mon)),
+    );
   const partyRowProps = (mon: PokemonInstance): RowProps => ({
     ...monRowBase(mon),
     onClick: (event) => {
-      if (fromInnerControl(event)) return;
+      if (clickIgnored(event)) return;
       const gesture = clickGesture(event);
       if (gesture === "shift_ctrl") handled(event, () => setReleaseMon(mon));
       else if (gesture === "shift") handled(event, () => setSelection((ids) => toggleSelection(ids, mon.id)));
@@ -172,7 +186,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
   const centerPartyRowProps = (mon: PokemonInstance): RowProps => ({
     ...monRowBase(mon),
     onClick: (event) => {
-      if (fromInnerControl(event)) return;
+      if (clickIgnored(event)) return;
       const gesture = clickGesture(event);
       if (gesture === "shift_ctrl") handled(event, () => setReleaseMon(mon));
       else if (gesture === "ctrl") handled(event, () => deposit(mon));
@@ -181,7 +195,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
   const boxRowProps = (mon: PokemonInstance): RowProps => ({
     ...monRowBase(mon),
     onClick: (event) => {
-      if (fromInnerControl(event)) return;
+      if (clickIgnored(event)) return;
       if (event.altKey) return handled(event, () => setSelectedBox((shownBox + 1) % boxes));
       const gesture = clickGesture(event);
       if (gesture === "shift_ctrl") handled(event, () => setReleaseMon(mon));
@@ -189,22 +203,8 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
       else if (gesture === "ctrl") handled(event, () => withdraw(mon));
     },
   });
-  const bagRowProps = (item: BagItem): RowProps => ({
-    tabIndex: 0,
-    onContextMenu: (event) => handled(event, () => setBagMenuItem(item)),
-    onKeyDown: (event) => {
-      if (isRowActivation(event)) handled(event, () => setBagMenuItem(item));
-    },
-    ...longPress(() => setBagMenuItem(item)),
-  });
-  const playerRowProps = (player: RoomPlayer): RowProps => ({
-    tabIndex: 0,
-    onContextMenu: (event) => handled(event, () => setMenuPlayer(player)),
-    onKeyDown: (event) => {
-      if (isRowActivation(event)) handled(event, () => setMenuPlayer(player));
-    },
-    ...longPress(() => setMenuPlayer(player)),
-  });
+  const bagRowProps = (item: BagItem): RowProps => rowBase(() => setBagMenuItem(item));
+  const playerRowProps = (player: RoomPlayer): RowProps => rowBase(() => setMenuPlayer(player));
 
   // ---- derived for the layers ----
 
@@ -527,6 +527,8 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
       )}
 
       {summaryTarget === null ? null : (
+        // The summary's frame sits at the window's level; this context lifts it above the hub's dialogs.
+        <div className={`relative ${hubLayerZ.summary}`}>
         <PokemonSummaryModal
           target={{ kind: "instance", mon: summaryTarget }}
           accessToken={props.accessToken}
@@ -535,6 +537,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
           onTakeHeldItem={props.onTakeHeldItem}
           onClose={() => setSummaryMon(null)}
         />
+        </div>
       )}
     </>
   );

@@ -1,7 +1,4 @@
-import { type KeyboardEvent, type MouseEvent, useCallback, useEffect, useRef } from "react";
-
-/** A touch held this long acts as a right click on hub rows. */
-export const longPressMs = 420;
+import type { KeyboardEvent, MouseEvent } from "react";
 
 export type ClickGesture = "shift_ctrl" | "shift" | "ctrl" | "alt" | "plain";
 
@@ -23,34 +20,4 @@ export function fromInnerControl(event: MouseEvent | KeyboardEvent): boolean {
 /** Enter or Space on the focused row itself. */
 export function isRowActivation(event: KeyboardEvent): boolean {
   return event.target === event.currentTarget && (event.key === "Enter" || event.key === " ");
-}
-
-export interface TouchHandlers {
-  readonly onTouchStart: () => void;
-  readonly onTouchEnd: () => void;
-  readonly onTouchCancel: () => void;
-}
-
-/** The panel's one long-press timer: each touch start replaces it, touch end and cancel clear it. */
-export function useLongPress(): (action: () => void) => TouchHandlers {
-  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const clear = useCallback(() => {
-    if (timer.current !== null) clearTimeout(timer.current);
-    timer.current = null;
-  }, []);
-  useEffect(() => clear, [clear]);
-  return useCallback(
-    (action: () => void) => ({
-      onTouchStart: () => {
-        clear();
-        timer.current = setTimeout(() => {
-          timer.current = null;
-          action();
-        }, longPressMs);
-      },
-      onTouchEnd: clear,
-      onTouchCancel: clear,
-    }),
-    [clear],
-  );
 }

@@ -157,7 +157,7 @@ describe("destroy dialog", () => {
 
   it("Escape closes the dialog before the item menu and the window", () => {
     const { view } = openDestroy(5);
-    const escape = () => fireEvent.keyDown(window, { key: "Escape" });
+    const escape = () => fireEvent.keyDown(document.body, { key: "Escape" });
     escape();
     expect(screen.queryByRole("dialog", { name: "选择销毁数量" })).toBeNull();
     expect(screen.getByRole("dialog", { name: "除虫喷雾 ×5" })).toBeInTheDocument();

@@ -41,7 +41,7 @@ describe("party rows", () => {
     expect(dialog("宝可梦格子菜单 · 小火龙 (Lv.10)")).not.toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "取消" }));
     expect(fireEvent.contextMenu(row("小火龙"), { ctrlKey: true })).toBe(false);
-    expect(dialog("宝可梦资料")).not.toBeNull();
+    expect(dialog("#004 小火龙 ♂")).not.toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "关闭 (Esc)" }));
     for (const key of ["Enter", " "]) {
       expect(fireEvent.keyDown(row("妙蛙种子"), { key })).toBe(false);
@@ -195,9 +195,9 @@ describe("layers", () => {
     fireEvent.click(screen.getByRole("button", { name: "放生（Shift+Ctrl+左键）" }));
     fireEvent.contextMenu(row("妙蛙种子"), { ctrlKey: true });
     const open = () =>
-      ["宝可梦资料", "确认放生宝可梦？", "宝可梦格子菜单 · 小火龙 (Lv.10)", "RPG 中心"].filter((name) => dialog(name) !== null);
-    expect(open()).toEqual(["宝可梦资料", "确认放生宝可梦？", "宝可梦格子菜单 · 小火龙 (Lv.10)", "RPG 中心"]);
-    const escape = () => act(() => void fireEvent.keyDown(window, { key: "Escape" }));
+      ["#001 妙蛙种子 ♂", "确认放生宝可梦？", "宝可梦格子菜单 · 小火龙 (Lv.10)", "RPG 中心"].filter((name) => dialog(name) !== null);
+    expect(open()).toEqual(["#001 妙蛙种子 ♂", "确认放生宝可梦？", "宝可梦格子菜单 · 小火龙 (Lv.10)", "RPG 中心"]);
+    const escape = () => act(() => void fireEvent.keyDown(document.body, { key: "Escape" }));
     escape();
     expect(open()).toEqual(["确认放生宝可梦？", "宝可梦格子菜单 · 小火龙 (Lv.10)", "RPG 中心"]);
     escape();
