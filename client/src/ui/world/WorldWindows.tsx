@@ -1,4 +1,5 @@
 // The windows over the world, mounted after the overworld in their fixed order.
+import { WorldHubPanel } from "../hub";
 import { PokedexModal } from "../pokedex";
 import { OverworldHotbarStrip } from "../summary";
 import { TrainerCardModal } from "../trainerCard";
@@ -26,7 +27,8 @@ export function WorldWindows(props: WorldViewProps) {
         />
       )}
       {/* 2. The HUD with the chat, unless the interface is hidden: WorldHud. */}
-      {/* 3. The RPG hub panel, always mounted in the world: RpgHubPanel. */}
+      {/* 3. The RPG hub panel, always mounted in the world. */}
+      <WorldHubPanel {...props} />
       {/* 4. The pokedex, trainer-card, social and guild windows, each while open with a token and a character. */}
       {signedIn && windows.pokedexOpen ? (
         <PokedexModal accessToken={accessToken} characterId={characterId} onClose={closer("pokedexOpen")} />
