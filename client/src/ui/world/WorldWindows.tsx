@@ -1,6 +1,7 @@
 // The windows over the world, mounted after the overworld in their fixed order.
 import { BattleOverlay } from "../battle";
 import { GuildModal } from "../guild";
+import { WorldHubPanel } from "../hub";
 import { WorldHud } from "../hud";
 import { PokedexModal } from "../pokedex";
 import { SocialModal } from "../social";
@@ -60,7 +61,8 @@ export function WorldWindows(props: WorldViewProps) {
           onTriggerVirtualActionA={props.onTriggerContextAction}
         />
       )}
-      {/* 3. The RPG hub panel, always mounted in the world: RpgHubPanel. */}
+      {/* 3. The RPG hub panel, always mounted in the world. */}
+      <WorldHubPanel {...props} />
       {/* 4. The pokedex, trainer-card, social and guild windows, each while open with a token and a character. */}
       {signedIn && windows.pokedexOpen ? (
         <PokedexModal accessToken={accessToken} characterId={characterId} onClose={closer("pokedexOpen")} />
