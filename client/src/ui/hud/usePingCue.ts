@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "react";
 import { audioManager } from "../../media";
 import { shouldPing } from "./chatRules";
-import type { FeedItem } from "./feedItem";
+import type { FeedItem } from "../shell/feed";
 
 /**
  * Plays the ping cue when the newest feed item holds a keyword. Only the newest item is
