@@ -32,7 +32,8 @@ describe("the settings window in the shell", () => {
   it("clearing the local caches with do-not-disturb on also turns it off on the server", async () => {
     const session = await enterWorldWithDndOn();
     expect(session.setChatDnd).toHaveBeenLastCalledWith(true, "忙");
-    click("设置");
+    // The header and the world toolbar both offer it.
+    fireEvent.click(screen.getAllByRole("button", { name: "设置" })[0]!);
     const window = screen.getByRole("dialog", { name: "设置（quillet 同构 10 页签）" });
     fireEvent.click(within(window).getByRole("button", { name: "其他" }));
     fireEvent.click(within(window).getByRole("button", { name: "清除本机设置与键位缓存" }));
