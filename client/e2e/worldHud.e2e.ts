@@ -197,3 +197,17 @@ test("the string-pack editor mounts the sample pack and refuses a bad one with i
   assert.equal(stored?.packName, "关都极简搬砖字串包 v1");
   await page.close();
 });
+
+test("the touch controls shown always, and compact on a phone held sideways", async () => {
+  const player = await enterAsNewPlayer("hudtouch", "聊天己");
+  const { page } = player;
+  await page.getByRole("button", { name: "触屏按键: 自动" }).click();
+  await page.getByRole("button", { name: "触屏按键: 常显" }).waitFor({ timeout });
+  const up = page.getByRole("button", { name: "向上移动" });
+  assert.equal((await up.boundingBox())?.width, 48);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.querySelector('[aria-label="向上移动"]')?.getBoundingClientRect().width !== 48);
+  assert.ok(Math.abs(((await up.boundingBox())?.width ?? 0) - 2.35 * 16) < 0.5);
+  await page.screenshot({ path: `${screenshotDir}/hud-touch-compact.png` });
+  await page.close();
+});
