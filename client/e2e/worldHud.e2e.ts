@@ -99,7 +99,7 @@ test("a world message shows under the global tab; hostile content shows literall
   await page.close();
 });
 
-test("a whisper sends the trimmed target and draft; a draft of spaces sends nothing", async () => {
+test("a whisper sends the trimmed target and draft; a draft of spaces sends nothing; Enter while composing waits", async () => {
   const player = await enterAsNewPlayer("hudwhisper", "聊天乙");
   const { page, characterId } = player;
   await page.getByRole("combobox", { name: "发送频道" }).selectOption("whisper");
@@ -122,6 +122,17 @@ test("a whisper sends the trimmed target and draft; a draft of spaces sends noth
   await draft.press("Enter");
   await waitFor(() => chatSendsOf(characterId).length === 2, "the next line");
   assert.deepEqual(chatSendsOf(characterId)[1]?.payload, { channel: "whisper", content: "收到", targetCharacterName: "小茂" });
+
+  // Enter that confirms an input-method composition does not send; the next Enter does.
+  const cdp = await page.context().newCDPSession(page);
+  await draft.click();
+  await cdp.send("Input.imeSetComposition", { text: "zhongwen", selectionStart: 8, selectionEnd: 8 });
+  await page.keyboard.press("Enter");
+  await cdp.send("Input.insertText", { text: "中文" });
+  assert.equal(chatSendsOf(characterId).length, 2);
+  await page.keyboard.press("Enter");
+  await waitFor(() => chatSendsOf(characterId).length === 3, "the composed line");
+  assert.deepEqual(chatSendsOf(characterId)[2]?.payload, { channel: "whisper", content: "中文", targetCharacterName: "小茂" });
   await page.close();
 });
 
