@@ -1,7 +1,10 @@
 // The windows over the world, mounted after the overworld in their fixed order.
 import { BattleOverlay } from "../battle";
+import { GuildModal } from "../guild";
+import { WorldHubPanel } from "../hub";
 import { WorldHud } from "../hud";
 import { PokedexModal } from "../pokedex";
+import { SocialModal } from "../social";
 import { OverworldHotbarStrip } from "../summary";
 import { TrainerCardModal } from "../trainerCard";
 import type { WorldViewProps, WorldWindowFlags } from "./worldViewProps";
@@ -58,13 +61,34 @@ export function WorldWindows(props: WorldViewProps) {
           onTriggerVirtualActionA={props.onTriggerContextAction}
         />
       )}
-      {/* 3. The RPG hub panel, always mounted in the world: RpgHubPanel. */}
+      {/* 3. The RPG hub panel, always mounted in the world. */}
+      <WorldHubPanel {...props} />
       {/* 4. The pokedex, trainer-card, social and guild windows, each while open with a token and a character. */}
       {signedIn && windows.pokedexOpen ? (
         <PokedexModal accessToken={accessToken} characterId={characterId} onClose={closer("pokedexOpen")} />
       ) : null}
       {signedIn && windows.trainerCardOpen ? (
         <TrainerCardModal accessToken={accessToken} characterId={characterId} onClose={closer("trainerCardOpen")} />
+      ) : null}
+      {signedIn && windows.socialOpen ? (
+        <SocialModal
+          accessToken={accessToken}
+          characterId={characterId}
+          onOverviewSynced={props.onSocialOverviewSynced}
+          onStartWhisper={props.onStartWhisperPlayer}
+          onToast={props.showToast}
+          onClose={closer("socialOpen")}
+        />
+      ) : null}
+      {signedIn && windows.guildOpen ? (
+        <GuildModal
+          accessToken={accessToken}
+          characterId={characterId}
+          {...(props.rpgState ? { currentGold: props.rpgState.gold } : {})}
+          onGuildStateSynced={props.onGuildOverviewSynced}
+          onToast={props.showToast}
+          onClose={closer("guildOpen")}
+        />
       ) : null}
       {/* 5. The battle view while a battle state is held. */}
       {props.battleState ? (
