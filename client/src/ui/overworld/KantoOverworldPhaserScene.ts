@@ -128,6 +128,8 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
   private npcObjects: (Phaser.GameObjects.Sprite | Phaser.GameObjects.Rectangle)[] = [];
   private readonly playerNodes = new Map<string, PlayerNode>();
   private readonly loadedSheets = new Map<string, number>();
+  /** The image generation the map on screen was drawn with. */
+  private shownImageGeneration = -1;
   /** The image generation each map texture was composed with. */
   private readonly mapTextureGenerations = new Map<string, number>();
   private latestSnapshot: WorldSnapshot | null = null;
@@ -398,6 +400,9 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
       this.currentMapKey = mapKey;
       this.prediction.clear();
       await this.rebuildMapLayersAndNpcs(snapshot.mapBundle, mapKey);
+    } else if (this.shownImageGeneration !== assetImageGeneration()) {
+      // Images that failed before may exist now (a bake finished): draw the map and its characters again.
+      await this.rebuildMapLayersAndNpcs(snapshot.mapBundle, mapKey);
     }
     if (this.stale(mapKey)) return;
     await this.syncPlayers(snapshot, mapKey);
@@ -415,6 +420,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     this.playerNodes.clear();
 
     const generation = assetImageGeneration();
+    this.shownImageGeneration = generation;
     const keys = mapTextureKeys(mapKey);
     // A map version is painted once; its textures stay for the life of the engine.
     if (!this.hasMapTextures(keys, generation)) {

@@ -18,9 +18,10 @@ const images = vi.hoisted(() => ({
   pending: new Map<string, (image: unknown) => void>(),
   held: new Set<string>(),
   loaded: new Map<string, { naturalWidth: number; naturalHeight: number }>(),
+  generation: 0,
 }));
 vi.mock("../../../src/ui/overworld/overworldImages", () => ({
-  assetImageGeneration: () => 0,
+  assetImageGeneration: () => images.generation,
   loadAssetImage: (path: string) => {
     if (images.held.has(path)) return new Promise((resolve) => images.pending.set(path, resolve));
     return Promise.resolve(images.loaded.get(path) ?? null);
@@ -74,6 +75,7 @@ beforeEach(() => {
   images.pending.clear();
   images.held.clear();
   images.loaded.clear();
+  images.generation = 0;
 });
 
 afterEach(() => {
@@ -257,6 +259,24 @@ describe("KantoOverworldPhaserScene", () => {
     ]);
     await show(scene, worldSnapshot(room, [roomPlayer({ x: 2, y: 2, leadSpeciesId: 494 })]));
     expect(scene.live("circle")).toEqual([]);
+  });
+
+  it("draws the map and its characters again once failed images were forgotten", async () => {
+    const scene = setup();
+    const snapshot = worldSnapshot(room, [roomPlayer({ x: 2, y: 2, followerVisible: false })]);
+    await show(scene, snapshot);
+    await show(scene, snapshot);
+    expect(scene.objects.filter((object) => object.kind === "image")).toHaveLength(2);
+    expect(scene.live("sprite")).toEqual([]);
+
+    // A bake finished: the player's sheet exists now.
+    images.loaded.set("sprites/overworld/kanto/player_red.webp", { naturalWidth: 144, naturalHeight: 32 });
+    images.generation = 1;
+    await show(scene, snapshot);
+    expect(scene.objects.filter((object) => object.kind === "image")).toHaveLength(4);
+    expect(scene.live("image")).toHaveLength(2);
+    expect(scene.live("sprite").map((sprite) => [sprite.detail.key, sprite.x, sprite.y])).toEqual([["npc:player_red", anchor(2, 2).x, anchor(2, 2).y]]);
+    expect(scene.predictedTile()).toEqual({ x: 2, y: 2, facing: "down" });
   });
 
   it("samples the frame rate every 500 ms", async () => {
