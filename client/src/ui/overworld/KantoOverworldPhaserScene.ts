@@ -477,14 +477,17 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
           return;
         }
         // One node per session id, whatever else ran while the sheet loaded.
-        node = this.playerNodes.get(player.sessionId);
-        if (node === undefined && created !== null) {
+        const existing = this.playerNodes.get(player.sessionId);
+        if (existing !== undefined) {
+          if (created !== null) this.destroyNode(created);
+          this.updatePlayerNode(existing, player, local);
+          node = existing;
+        } else if (created !== null) {
           node = created;
           this.playerNodes.set(player.sessionId, node);
-        } else if (created !== null) {
-          this.destroyNode(created);
+        } else {
+          continue;
         }
-        if (node === undefined) continue;
       } else {
         this.updatePlayerNode(node, player, local);
       }
