@@ -17,6 +17,7 @@ import {
 import { computeFollowerPlacement } from "../../src/map/follower";
 import { evaluateStep, type StepEvaluation, type StepRefusalReason, stepVectors } from "../../src/map/movement";
 import { roomPlayerFromCharacter } from "../../src/net/roomPlayers";
+import { StandinHub } from "./hubScript";
 import { mapBundleFor } from "./maps";
 import { PlayerState, WorldState } from "./roomState";
 import type { StandinStore } from "./store";
@@ -83,6 +84,8 @@ export class StandinRealtime {
   readonly scriptedMoveRejections: StepRefusalReason[] = [];
   /** When false, `map_transfer` leaves the bundle out and the client fetches it. */
   transferCarriesBundle = true;
+  /** The RPG and PC states a test set, and the answers to the hub's messages. */
+  readonly hub = new StandinHub((characterId, type, payload) => this.sendToCharacter(characterId, type, payload));
 
   /** The live world seat of each account. */
   private readonly liveSeats = new Map<string, WorldSeat>();
@@ -339,6 +342,7 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
     const issues = checkPayload(worldRoomClientPayloads, type, payload);
     this.realtime.record({ room: "world", roomId: this.roomId, characterId, type, payload, issues });
     if (issues !== null) return;
+    if (this.realtime.hub.answer(client, characterId, type, payload)) return;
     switch (type) {
       case "move":
         void this.move(client, payload as MovePayload);
