@@ -161,6 +161,8 @@ test("bag: a Repel is used at once, a Potion asks for its target, destroying 999
   assert.deepEqual(sent(characterId, "bag_use_item")[1], { itemId: 17, targetPokemonId: mon(2).id });
 
   await window.getByRole("listitem", { name: "伤药" }).click({ button: "right" });
+  await page.getByRole("dialog", { name: "伤药 ×5" }).waitFor({ timeout });
+  await shot(page, "hub-bag-menu");
   await page.getByRole("dialog", { name: "伤药 ×5" }).getByRole("button", { name: "销毁道具" }).click();
   const destroy = page.getByRole("dialog", { name: "选择销毁数量" });
   await destroy.getByRole("spinbutton").fill("999");
@@ -193,6 +195,8 @@ test("mart: buying ×5 sends one purchase and the bag follows the new state", as
   await sell.getByText("精灵球 ×7").waitFor({ timeout });
   await sell.getByRole("listitem", { name: "招式学习器３９" }).getByText("不可出售").waitFor({ timeout });
   await shot(page, "hub-mart");
+  await page.setViewportSize({ width: 390, height: 800 });
+  await shot(page, "hub-mart-narrow");
   await page.close();
 });
 

@@ -35,11 +35,11 @@ export function HubOverlay({
   children,
 }: HubOverlayProps) {
   useModalLayer(escapable, onClose);
-  const placement = sheet ? "items-end sm:items-center" : "items-center";
+  const placement = sheet ? "items-end sm:items-center sm:p-4" : "items-center p-2 sm:p-4";
   const shape = sheet ? "rounded-t-2xl sm:rounded-2xl" : "rounded-2xl";
   return (
     <div
-      className={`fixed inset-0 ${z} flex justify-center bg-slate-950/60 sm:p-4 ${placement}`}
+      className={`fixed inset-0 ${z} flex justify-center bg-slate-950/60 ${placement}`}
       onMouseDown={(event) => {
         if (closeOnBackdrop && event.target === event.currentTarget) onClose();
       }}
