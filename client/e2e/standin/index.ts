@@ -6,3 +6,4 @@ export type { StandinRooms } from "./rooms";
 export { StandinRealtime, type ReceivedRoomMessage } from "./realtime";
 export { StandinHub } from "./hubScript";
 export { type BotPlayer, seatBot, updateBot } from "./roomBots";
+export { BattleScript, battleActionsOf, scriptExhaustedMessage, type ScriptedBattleOptions } from "./battleScript";
