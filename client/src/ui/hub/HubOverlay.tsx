@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { useModalLayer } from "../common";
+import { useEscapeKeyCapture, useModalLayer } from "../common";
 
 /** Front-to-back order of the hub's layers. */
 export const hubLayerZ = {
@@ -23,7 +23,7 @@ export interface HubOverlayProps {
   readonly children: ReactNode;
 }
 
-/** One layer of the hub over a dimmed backdrop, registered while mounted. */
+/** One layer of the hub over a dimmed backdrop, registered while mounted; Escape closes it while topmost. */
 export function HubOverlay({
   label,
   onClose,
@@ -34,7 +34,9 @@ export function HubOverlay({
   cardClassName = "",
   children,
 }: HubOverlayProps) {
-  useModalLayer(escapable, onClose);
+  const isTop = useModalLayer(escapable, onClose);
+  // Escape from the layer's own fields too (the keyboard manager leaves text fields alone).
+  useEscapeKeyCapture(escapable, isTop, onClose);
   const placement = sheet ? "items-end sm:items-center sm:p-4" : "items-center p-2 sm:p-4";
   const shape = sheet ? "rounded-t-2xl sm:rounded-2xl" : "rounded-2xl";
   return (
