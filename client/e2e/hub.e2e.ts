@@ -163,8 +163,14 @@ test("bag: a Repel is used at once, a Potion asks for its target, destroying 999
   await window.getByRole("listitem", { name: "伤药" }).click({ button: "right" });
   await page.getByRole("dialog", { name: "伤药 ×5" }).waitFor({ timeout });
   await shot(page, "hub-bag-menu");
-  await page.getByRole("dialog", { name: "伤药 ×5" }).getByRole("button", { name: "销毁道具" }).click();
+  const itemMenu = page.getByRole("dialog", { name: "伤药 ×5" });
+  await itemMenu.getByRole("button", { name: "销毁道具" }).click();
   const destroy = page.getByRole("dialog", { name: "选择销毁数量" });
+  // Escape typed into the quantity field closes the dialog only.
+  await destroy.getByRole("spinbutton").press("Escape");
+  await destroy.waitFor({ state: "detached", timeout });
+  assert.equal(await itemMenu.isVisible(), true);
+  await itemMenu.getByRole("button", { name: "销毁道具" }).click();
   await destroy.getByRole("spinbutton").fill("999");
   await destroy.getByRole("spinbutton").blur();
   assert.equal(await destroy.getByRole("spinbutton").inputValue(), "5");

@@ -23,7 +23,7 @@ export interface HubOverlayProps {
   readonly children: ReactNode;
 }
 
-/** One layer of the hub over a dimmed backdrop, registered while mounted; Escape closes it while topmost. */
+/** One layer of the hub over a dimmed backdrop, registered while mounted; Escape closes it while topmost, also from its fields. */
 export function HubOverlay({
   label,
   onClose,
@@ -35,8 +35,8 @@ export function HubOverlay({
   children,
 }: HubOverlayProps) {
   const isTop = useModalLayer(escapable, onClose);
-  // Escape from the layer's own fields too (the keyboard manager leaves text fields alone).
-  useEscapeKeyCapture(escapable, isTop, onClose);
+  // The keyboard manager closes the topmost layer, but leaves Escape typed into a field alone.
+  useEscapeKeyCapture(escapable, isTop, onClose, true);
   const placement = sheet ? "items-end sm:items-center sm:p-4" : "items-center p-2 sm:p-4";
   const shape = sheet ? "rounded-t-2xl sm:rounded-2xl" : "rounded-2xl";
   return (
