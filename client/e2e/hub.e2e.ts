@@ -110,6 +110,14 @@ test("party: one reorder per click until the new state, release guarded, Escape 
   assert.deepEqual(await partyNames(page), ["妙蛙种子", "小火龙", "杰尼龟"]);
   realtime().hub.answerDelayMs = 0;
 
+  await window.getByRole("listitem", { name: "小火龙" }).click({ button: "right", modifiers: ["Control"] });
+  const summary = page.getByRole("dialog", { name: /^#004 小火龙/ });
+  await summary.waitFor({ timeout });
+  await shot(page, "hub-summary");
+  await page.keyboard.press("Escape");
+  await summary.waitFor({ state: "detached", timeout });
+  assert.equal(await window.isVisible(), true);
+
   // With the third member fainted, 小火龙 is the last one able to fight.
   await window.getByRole("listitem", { name: "妙蛙种子" }).click({ button: "right" });
   await page.getByRole("dialog", { name: "宝可梦格子菜单 · 妙蛙种子 (Lv.10)" }).waitFor({ timeout });
@@ -238,6 +246,19 @@ test("Pokemon Center: the PC opens, renames, follows a pushed state of 12 boxes 
     { scope: "single_box", criterion: "level", boxIndex: 0 },
     { scope: "all_boxes", criterion: "species_id" },
   ]);
+
+  const boxList = window.getByRole("list", { name: "存储箱宝可梦" });
+  await boxList.getByRole("checkbox", { name: "多选 波波" }).check();
+  await boxList.getByRole("listitem", { name: "皮卡丘" }).click({ modifiers: ["Shift"] });
+  await window.getByText("已多选 2 只").waitFor({ timeout });
+  await window.getByRole("button", { name: "批量跨箱移动" }).click();
+  assert.deepEqual(await sentOnce(characterId, "pc_batch_move"), { pokemonIds: [boxMon(22, 0, 0).id, boxMon(21, 0, 0).id], targetBoxIndex: 1 });
+  await window.getByText("当前存储箱为空（点击右上角“刷新箱子”可同步数据）。").waitFor({ timeout });
+  await boxSelect.selectOption("1");
+  await boxList.getByRole("listitem", { name: "皮卡丘" }).click({ modifiers: ["Control"] });
+  assert.deepEqual(await sentOnce(characterId, "pc_transfer"), { operation: "withdraw_to_party", pokemonId: boxMon(21, 0, 0).id });
+  await window.getByRole("list", { name: "随身队伍（Ctrl+左键快捷存入）" }).getByRole("listitem", { name: "皮卡丘" }).waitFor({ timeout });
+  await shot(page, "hub-pc-after-moves");
   await page.close();
 });
 

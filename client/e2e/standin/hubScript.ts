@@ -3,8 +3,11 @@ import {
   type BagDestroyPayload,
   type MartTradePayload,
   type PartyReorderPayload,
+  type PcBatchMovePayload,
   PcState,
   type PcRenameBoxPayload,
+  type PcTransferPayload,
+  type PokemonInstance,
   RpgState,
 } from "../../src/contract";
 
@@ -59,6 +62,15 @@ export class StandinHub {
         client.send("pc_state", this.setPcState(characterId, { ...current, boxNames: { ...current.boxNames, [String(boxIndex)]: name } }));
         return true;
       }
+      case "pc_transfer":
+      case "pc_batch_move": {
+        if (rpg === undefined) return false;
+        const held = { rpg, pc: this.pcStateOf(characterId) };
+        const moved = type === "pc_transfer" ? transfer(held, payload as PcTransferPayload) : batchMove(held, payload as PcBatchMovePayload);
+        client.send("rpg_state", this.setRpgState(characterId, moved.rpg, false));
+        client.send("pc_state", this.setPcState(characterId, moved.pc));
+        return true;
+      }
       case "party_reorder":
         return this.change(client, characterId, (state) => reorder(state, payload as PartyReorderPayload));
       case "bag_destroy":
@@ -109,4 +121,79 @@ function buy(state: RpgState, { itemId, quantity }: MartTradePayload): RpgState 
     ? state.bag.map((item) => (item === held ? { ...item, quantity: item.quantity + quantity } : item))
     : [...state.bag, { itemId, quantity, category: "items" as const, sellUnitPrice: 0, destroyable: true, tradeable: true }];
   return { ...state, bag };
+}
+
+const partySize = 6;
+
+interface Holdings {
+  readonly rpg: RpgState;
+  readonly pc: PcState;
+}
+
+function inParty(mon: PokemonInstance, slot: number): PokemonInstance {
+  return { ...mon, locationType: "party", partySlot: slot, boxIndex: null, boxSlot: null };
+}
+
+function inBox(mon: PokemonInstance, boxIndex: number, boxSlot: number): PokemonInstance {
+  return { ...mon, locationType: "pc_box", partySlot: null, boxIndex, boxSlot };
+}
+
+function numberParty(party: readonly PokemonInstance[]): PokemonInstance[] {
+  return party.map((mon, index) => inParty(mon, index + 1));
+}
+
+/** The first free slot of the box, or undefined when it is full. */
+function freeSlot(pc: PcState, boxIndex: number, taken: readonly PokemonInstance[] = pc.pokemon): number | undefined {
+  const used = new Set(taken.filter((mon) => mon.boxIndex === boxIndex).map((mon) => mon.boxSlot ?? 0));
+  for (let slot = 0; slot < pc.boxCapacity; slot += 1) if (!used.has(slot)) return slot;
+  return undefined;
+}
+
+/** Deposits into the first box with room, withdraws to the end of the party, or swaps a member with a boxed one. */
+function transfer({ rpg, pc }: Holdings, request: PcTransferPayload): Holdings {
+  if (request.operation === "deposit_to_box") {
+    const mon = rpg.party.find((entry) => entry.id === request.pokemonId);
+    if (mon === undefined || rpg.party.length <= 1) return { rpg, pc };
+    for (let box = 0; box < pc.unlockedBoxes; box += 1) {
+      const slot = freeSlot(pc, box);
+      if (slot === undefined) continue;
+      return {
+        rpg: { ...rpg, party: numberParty(rpg.party.filter((entry) => entry !== mon)) },
+        pc: { ...pc, pokemon: [...pc.pokemon, inBox(mon, box, slot)] },
+      };
+    }
+    return { rpg, pc };
+  }
+  if (request.operation === "withdraw_to_party") {
+    const mon = pc.pokemon.find((entry) => entry.id === request.pokemonId);
+    if (mon === undefined || rpg.party.length >= partySize) return { rpg, pc };
+    return {
+      rpg: { ...rpg, party: numberParty([...rpg.party, mon]) },
+      pc: { ...pc, pokemon: pc.pokemon.filter((entry) => entry !== mon) },
+    };
+  }
+  const member = rpg.party.find((entry) => entry.id === request.firstPokemonId);
+  const boxed = pc.pokemon.find((entry) => entry.id === request.secondPokemonId);
+  if (member === undefined || boxed === undefined) return { rpg, pc };
+  return {
+    rpg: { ...rpg, party: numberParty(rpg.party.map((entry) => (entry === member ? boxed : entry))) },
+    pc: {
+      ...pc,
+      pokemon: pc.pokemon.map((entry) => (entry === boxed ? inBox(member, boxed.boxIndex ?? 0, boxed.boxSlot ?? 0) : entry)),
+    },
+  };
+}
+
+/** Moves the boxed Pokemon among the ids into the free slots of the target box, in order, while it has room. */
+function batchMove({ rpg, pc }: Holdings, { pokemonIds, targetBoxIndex }: PcBatchMovePayload): Holdings {
+  if (targetBoxIndex >= pc.unlockedBoxes) return { rpg, pc };
+  let pokemon = [...pc.pokemon];
+  for (const id of pokemonIds) {
+    const mon = pokemon.find((entry) => entry.id === id);
+    if (mon === undefined || mon.boxIndex === targetBoxIndex) continue;
+    const slot = freeSlot(pc, targetBoxIndex, pokemon);
+    if (slot === undefined) break;
+    pokemon = pokemon.map((entry) => (entry === mon ? inBox(mon, targetBoxIndex, slot) : entry));
+  }
+  return { rpg, pc: { ...pc, pokemon } };
 }
