@@ -21,6 +21,7 @@ import { settlement } from "./battleFixtures";
 import { BattleScript, type ScriptedBattleOptions } from "./battleScript";
 import { StandinHub } from "./hubScript";
 import { mapBundleFor } from "./maps";
+import { StandinMovementScript } from "./movementScript";
 import { PlayerState, WorldState } from "./roomState";
 import type { StandinStore } from "./store";
 
@@ -88,6 +89,8 @@ export class StandinRealtime {
   transferCarriesBundle = true;
   /** The RPG and PC states a test set, and the answers to the hub's messages. */
   readonly hub = new StandinHub((characterId, type, payload) => this.sendToCharacter(characterId, type, payload));
+  /** Receipt times of steps, the answer delay and server-side moves. */
+  readonly movement = new StandinMovementScript(this);
 
   /** The live world seat of each account. */
   private readonly liveSeats = new Map<string, WorldSeat>();
@@ -377,6 +380,7 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
   }
 
   private async move(client: Client, step: MovePayload): Promise<void> {
+    await this.realtime.movement.receive(this.characterOf(client), step);
     const player = this.state.players.get(client.sessionId);
     if (player === undefined) return;
     const scripted = this.realtime.scriptedMoveRejections.shift();
