@@ -128,7 +128,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
     if (tab === "center_pc" && atPokemonCenter) props.onOpenPcStorage?.();
     onChangeTab(tab);
   };
-  const useItem = (item: BagItem) => {
+  const startItemUse = (item: BagItem) => {
     if (isImmediateUseItem(item.itemId)) props.onUseBagItem?.(item.itemId);
     else setUseTarget(item.itemId);
   };
@@ -192,7 +192,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
             useTarget={useTarget}
             giveTarget={giveTarget}
             tmMoveChoice={tmMoveChoice}
-            onUse={useItem}
+            onUse={startItemUse}
             onOpenMenu={setBagMenuItem}
             rowProps={rows.bag}
             onPickUseTarget={(mon) => {
@@ -401,7 +401,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
         <BagItemMenu
           item={menuItem}
           hotbarSlots={rpgState?.hotbarSlots ?? []}
-          onUse={() => useItem(menuItem)}
+          onUse={() => startItemUse(menuItem)}
           onRegister={(kind, slotIndex) => props.onRegisterHotbarSlot?.(kind, slotIndex, menuItem.itemId)}
           onUnregister={(kind, slotIndex) => props.onUnregisterHotbarSlot?.(kind, slotIndex)}
           onDestroy={() => setDestroy({ item: menuItem, quantity: "1", confirmed: false })}
