@@ -6,8 +6,7 @@ import { type ClientSettings, defaultClientSettings, keybindingPreset } from "..
 import { customStringPackStorageKey, keybindingsStorageKey, settingsStorageKey } from "../../../src/storage";
 import type { SettingsModalProps } from "../../../src/ui/settings";
 import type { WorldViewProps } from "../../../src/ui/world";
-import { characterNamed, fakeGameServer, snapshotFor } from "./fakeShellServices";
-import { click, renderShellOnLobby, settle, signIn } from "./renderShell";
+import { click, renderShellInWorld, renderShellOnLobby, settle } from "./renderShell";
 
 const seen = vi.hoisted(() => ({
   world: null as WorldViewProps | null,
@@ -54,7 +53,6 @@ vi.mock("../../../src/media/fullscreen", () => ({
   applyFullscreenPreference: vi.fn(async (wanted: boolean) => ({ ok: fullscreen.ok, appliedFullscreen: wanted, note: fullscreen.note })),
 }));
 
-const characterId = "00000000-0000-4000-8000-000000000001";
 
 beforeEach(() => {
   localStorage.clear();
@@ -78,25 +76,13 @@ function settingsWindow(): SettingsModalProps {
   return seen.settings;
 }
 
-async function inWorld() {
-  const server = fakeGameServer();
-  const who = characterNamed("小赤", 1, characterId);
-  server.characters = [who];
-  await renderShellOnLobby(server);
-  await signIn(server);
-  click("进入关都大世界");
-  await settle();
-  act(() => server.callbacks().onSnapshotChange(snapshotFor(who)));
-  return { server, session: server.sessions[0]! };
-}
-
 function stored(key: string): unknown {
   return JSON.parse(localStorage.getItem(key) ?? "null");
 }
 
 describe("Escape over stacked windows", () => {
   it("closes the settings window first, then the window over the hub, then the hub", async () => {
-    await inWorld();
+    await renderShellInWorld();
     press("KeyB");
     press("KeyN");
     act(() => world().onOpenSettings());
@@ -114,7 +100,7 @@ describe("Escape over stacked windows", () => {
   });
 
   it("the key that opened a window closes it again while the hub is open", async () => {
-    await inWorld();
+    await renderShellInWorld();
     press("KeyB");
     expect(screen.getByText("hub:bag")).toBeInTheDocument();
     press("KeyB");
@@ -132,7 +118,7 @@ describe("screenshots and the hidden interface", () => {
     Object.assign(URL, { createObjectURL: create, revokeObjectURL: vi.fn() });
     const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => undefined);
     try {
-      await inWorld();
+      await renderShellInWorld();
       press("F11");
       await settle();
       expect(create).toHaveBeenCalledTimes(1);
@@ -145,7 +131,7 @@ describe("screenshots and the hidden interface", () => {
   });
 
   it("F12 hides the header and shows the way back, stored in the settings", async () => {
-    await inWorld();
+    await renderShellInWorld();
     press("F12");
     expect(screen.getByTestId("shell-toast")).toHaveTextContent("已隐藏大世界 HUD，再按 F12 或点击右上角按钮恢复显示。");
     expect(screen.queryByTestId("app-title")).toBeNull();
@@ -158,7 +144,7 @@ describe("screenshots and the hidden interface", () => {
 
 describe("the settings window's callbacks", () => {
   it("gets the applied records and the server address; applying stores both, tells the session and the fullscreen note", async () => {
-    const { session } = await inWorld();
+    const { session } = await renderShellInWorld();
     const props = settingsWindow();
     expect(props.serverHttpUrl).toBe("http://127.0.0.1:34001");
     expect(props.settings).toEqual(defaultClientSettings());
@@ -187,7 +173,7 @@ describe("the settings window's callbacks", () => {
     act(() => settingsWindow().onOpenStringPackEditor());
     expect(screen.getByTestId("shell-toast")).toHaveTextContent("请先登录并进入关都大世界地图后再打开字串包编辑器。");
     cleanup();
-    await inWorld();
+    await renderShellInWorld();
     act(() => settingsWindow().onOpenStringPackEditor());
     expect(world().stringPackEditorOpenSeq).toBe(1);
   });
@@ -206,7 +192,7 @@ describe("the settings window's callbacks", () => {
 
 describe("the HUD's callbacks", () => {
   it("store quick preferences, chat settings and the string pack", async () => {
-    const { session } = await inWorld();
+    const { session } = await renderShellInWorld();
     act(() => world().onUpdateQolPrefs({ fastTextSkipJoyDialogue: true, virtualTouchControlsMode: "always" }));
     let settings = stored(settingsStorageKey) as ClientSettings;
     expect(settings.gameplay).toMatchObject({ fastTextSkipJoyDialogue: true, textSpeed: "fast" });
@@ -233,7 +219,7 @@ describe("the HUD's callbacks", () => {
       customStringPackStorageKey,
       JSON.stringify({ packName: "包", locale: "zh-Hans", overrides: { systemMessages: { NURSE_JOY_FAST_HEAL: "⚡ 满血满PP！" } } }),
     );
-    const { server } = await inWorld();
+    const { server } = await renderShellInWorld();
     act(() => server.callbacks().onNurseJoyHealed?.(3));
     expect(screen.getByTestId("shell-toast")).toHaveTextContent("⚡ 满血满PP！");
   });
