@@ -263,6 +263,7 @@ export function ClientApp({ services: serviceOverrides }: ClientAppProps = {}) {
           onApplyCustomStringPack: shellSettings.onApplyCustomStringPack,
           onOpenSettings: () => setSettingsOpen(true),
           onShowGui: shellSettings.showGui,
+          onHideGui: shellSettings.toggleHideGui,
           stringPackEditorOpenSeq: stringPackEditorSeq,
           heldKeyboardMovement: heldMovement,
           virtualDirectionHeld: virtualDirection,

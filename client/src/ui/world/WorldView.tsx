@@ -1,25 +1,70 @@
-// The frame shown while a world snapshot is held: the map and the way back to the lobby.
-import { lookupMapDisplayName } from "../../contract/gameData";
+// The frame shown while a world snapshot is held. All state is the shell's; this
+// view lays it out and turns the overworld's requests into session calls.
+import { OverworldCanvasHost } from "../overworld";
+import { DevLeadPanel } from "./DevLeadPanel";
+import { StarterDialog } from "./StarterDialog";
+import { useMapChannelList } from "./useMapChannelList";
+import { WorldFooter } from "./WorldFooter";
+import { WorldToolbar } from "./WorldToolbar";
+import { WorldWindows } from "./WorldWindows";
 import type { WorldViewProps } from "./worldViewProps";
 
 export function WorldView(props: WorldViewProps) {
-  const { snapshot } = props;
+  const { snapshot, settings, session, windows, onSetWindowOpen, showToast } = props;
+  const guiHidden = settings.interface.hideGui;
+  useMapChannelList(props);
+
+  const onInteractNpc = (localIndex: number) => {
+    const npc = snapshot.mapBundle.npcs.find((entry) => entry.localIndex === localIndex);
+    // With fast text the heal is sent at once; its toast follows the server's confirmation.
+    if (npc?.roleKind === "nurse_joy" && settings.gameplay.fastTextSkipJoyDialogue) session.nurseJoyHeal();
+    else session.interactNpc(localIndex);
+  };
+
   return (
-    <section className="flex flex-col gap-3" data-testid="world-view">
-      <div className="flex flex-wrap items-center justify-between gap-3 rounded-xl border border-slate-800 bg-slate-900/80 px-4 py-2">
-        <p className="text-sm">
-          <span className="font-semibold">{lookupMapDisplayName(snapshot.mapId)}</span>
-          <span className="text-slate-400">{" · " + snapshot.channelId + "线"}</span>
-        </p>
-        <button
-          type="button"
-          className="rounded-lg bg-slate-700 px-3 py-1.5 text-sm font-medium hover:bg-slate-600"
-          onClick={props.onLeaveWorld}
-        >
-          存盘返回选角
-        </button>
-      </div>
-      <p className="text-xs text-slate-400">{"状态：" + snapshot.lastEventNote}</p>
+    <section className="flex flex-col gap-2" data-testid="world-view">
+      {guiHidden ? null : <WorldToolbar {...props} />}
+      {snapshot.devToolsEnabled && windows.devPanelOpen ? <DevLeadPanel {...props} /> : null}
+      {windows.starterDialogOpen ? (
+        <StarterDialog
+          showSprites={props.lockManifest !== null}
+          onClaimStarter={(speciesId) => session.claimStarter(speciesId)}
+          onClose={() => onSetWindowOpen("starterDialogOpen", false)}
+        />
+      ) : null}
+      <OverworldCanvasHost
+        snapshot={snapshot}
+        lastRejection={props.lastRejection}
+        virtualDirectionHeld={props.virtualDirectionHeld}
+        virtualRunHeld={props.virtualRunHeld}
+        heldKeyboardMovement={props.heldKeyboardMovement}
+        autoSprint={settings.gameplay.autoSprint}
+        showSelfName={settings.interface.showSelfName}
+        showFpsCounter={settings.video.showFpsCounter}
+        virtualActionTriggerSeq={props.contextActionSeq}
+        latestNearbyBubble={props.latestChatBubble}
+        captureHandleRef={props.captureHandleRef}
+        onStepCommand={(direction, running) => session.sendStep(direction, running)}
+        onBlockedHint={(text) => showToast(text, "warning")}
+        onInteractOakStarter={() => onSetWindowOpen("starterDialogOpen", true)}
+        onInteractNpc={onInteractNpc}
+        onOpenPcPanel={() => {
+          session.openPcStorage();
+          props.onChangeHubTab("center_pc");
+        }}
+      />
+      <WorldWindows {...props} />
+      {guiHidden ? null : (
+        <WorldFooter
+          presetId={props.keybindings.presetId}
+          allowRunning={snapshot.mapBundle.allowRunning}
+          lastEventNote={snapshot.lastEventNote}
+          channels={props.channelList}
+          virtualRunHeld={props.virtualRunHeld}
+          onVirtualDirectionChange={props.onVirtualDirectionChange}
+          onToggleVirtualRun={props.onToggleVirtualRun}
+        />
+      )}
     </section>
   );
 }

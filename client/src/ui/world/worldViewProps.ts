@@ -19,12 +19,11 @@ import type {
 import type { CacheLockManifest } from "../../bridge";
 import type { HeldMovement, MovementDirection } from "../../input";
 import type { ConnectionStatus, MoveRejection, ToastTone, WorldSession, WorldSnapshot } from "../../net";
+import type { OverworldCaptureHandle } from "../overworld";
 import type { FeedItem } from "../shell/feed";
 
 /** The overworld host's capture handle: a PNG of the current frame, or nothing. */
-export interface OverworldCaptureHandle {
-  capturePngBlob(): Promise<Blob | null | undefined>;
-}
+export type { OverworldCaptureHandle };
 
 /** The latest chat bubble the overworld shows over its sender. */
 export interface ChatBubble {
@@ -90,6 +89,8 @@ export interface WorldViewProps {
   readonly onOpenSettings: () => void;
   /** Turns the hidden interface back on (and stores it). */
   readonly onShowGui: () => void;
+  /** Hides the interface (and stores it), as the hide key does. */
+  readonly onHideGui: () => void;
   /** Grows by one each time the string-pack editor should open. */
   readonly stringPackEditorOpenSeq: number;
 

@@ -68,9 +68,9 @@ describe("keys outside the world", () => {
   it("the game-menu key opens the settings window and Escape closes it", async () => {
     await renderShellOnLobby();
     press("KeyD");
-    expect(screen.getByRole("dialog", { name: "设置" })).toBeInTheDocument();
+    expect(screen.getByRole("dialog", { name: /^设置/ })).toBeInTheDocument();
     press("Escape");
-    expect(screen.queryByRole("dialog", { name: "设置" })).toBeNull();
+    expect(screen.queryByRole("dialog", { name: /^设置/ })).toBeNull();
   });
 });
 
