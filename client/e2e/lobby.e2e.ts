@@ -49,7 +49,7 @@ test("registration shows the account line; a wrong password shows the server's m
   await page.getByRole("button", { name: "登录进入角色大厅" }).click();
   const banner = page.getByTestId("error-banner");
   await banner.waitFor();
-  assert.notEqual((await banner.textContent())?.trim() ?? "", "");
+  assert.equal((await banner.textContent())?.trim(), "用户名或密码错误");
   assert.equal(await page.getByLabel(/^账号用户名/).inputValue(), username);
   await page.close();
 });
