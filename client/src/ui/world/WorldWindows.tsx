@@ -1,4 +1,5 @@
 // The windows over the world, mounted after the overworld in their fixed order.
+import { BattleOverlay } from "../battle";
 import { PokedexModal } from "../pokedex";
 import { OverworldHotbarStrip } from "../summary";
 import { TrainerCardModal } from "../trainerCard";
@@ -34,7 +35,22 @@ export function WorldWindows(props: WorldViewProps) {
       {signedIn && windows.trainerCardOpen ? (
         <TrainerCardModal accessToken={accessToken} characterId={characterId} onClose={closer("trainerCardOpen")} />
       ) : null}
-      {/* 5. The battle view while a battle state is held: BattleOverlay. */}
+      {/* 5. The battle view while a battle state is held. */}
+      {props.battleState ? (
+        <BattleOverlay
+          battle={props.battleState}
+          nativeRuntime={props.nativeRuntime}
+          cacheReady={props.cacheReady}
+          fastText={settings.gameplay.fastTextSkipJoyDialogue}
+          battleBackgroundEnabled={settings.video.battleBackgroundEnabled}
+          showDamagePercentageLevel={settings.gameplay.showDamagePercentageLevel}
+          fastBattleReplay={settings.gameplay.fastBattleReplay}
+          keybindings={props.keybindings}
+          customStringPack={props.customStringPack}
+          onSendAction={(action) => session.sendBattleAction(action)}
+          onCloseOrLeave={() => session.leaveBattleView()}
+        />
+      ) : null}
     </>
   );
 }
