@@ -1,10 +1,10 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ChatMessage, ClientSettings } from "../../../src/contract";
+import type { ClientSettings } from "../../../src/contract";
 import { defaultClientSettings } from "../../../src/contract";
 import { settingsStorageKey } from "../../../src/storage";
 import { ClientApp } from "../../../src/ui/shell";
-import { battleState, chatMessage } from "../../contract/fixtures";
+import { battleState } from "../../contract/fixtures";
 import { type FakeGameServer, fakeGameServer, snapshotFor } from "./fakeShellServices";
 import { click, renderShellInWorld, renderShellOnLobby, settle } from "./renderShell";
 
@@ -113,21 +113,6 @@ describe("in the world", () => {
     expect(server.services.listCharacters).toHaveBeenCalledTimes(listed + 1);
     click("知道了");
     expect(screen.queryByTestId("duplicate-login-notice")).toBeNull();
-  });
-
-  it("a disconnect warns with its code, and the next entry starts without the old feed or windows", async () => {
-    const { server, who } = await renderShellInWorld();
-    act(() => server.callbacks().onChatMessage?.(chatMessage() as ChatMessage));
-    press("KeyN");
-    act(() => server.callbacks().onDisconnected(4002, "gone"));
-    await settle();
-    expect(screen.getByTestId("shell-toast")).toHaveAttribute("data-tone", "warning");
-    expect(screen.getByTestId("shell-toast")).toHaveTextContent("Code 4002");
-    click("进入关都大世界");
-    await settle();
-    act(() => server.callbacks().onSnapshotChange(snapshotFor(who)));
-    // The keyboard sees no window open: the next N opens the pokedex again instead of closing it.
-    expect(screen.getByTestId("world-view")).toBeInTheDocument();
   });
 
   it("a battle hotbar key sends the slot with the target a click would add, and nothing for a spectator", async () => {

@@ -2,10 +2,13 @@
 // props they get and the callbacks they call can be driven directly.
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { type ClientSettings, defaultClientSettings, keybindingPreset } from "../../../src/contract";
+import { type ChatMessage, type ClientSettings, defaultClientSettings, keybindingPreset } from "../../../src/contract";
 import { customStringPackStorageKey, keybindingsStorageKey, settingsStorageKey } from "../../../src/storage";
 import type { SettingsModalProps } from "../../../src/ui/settings";
 import type { WorldViewProps } from "../../../src/ui/world";
+import { closedWorldWindows } from "../../../src/ui/shell/useWorldHost";
+import { chatMessage } from "../../contract/fixtures";
+import { snapshotFor } from "./fakeShellServices";
 import { click, renderShellInWorld, renderShellOnLobby, settle } from "./renderShell";
 
 const seen = vi.hoisted(() => ({
@@ -109,6 +112,34 @@ describe("Escape over stacked windows", () => {
     expect(world().windows.pokedexOpen).toBe(true);
     press("KeyN");
     expect(world().windows.pokedexOpen).toBe(false);
+  });
+});
+
+describe("losing the world", () => {
+  it.each(["disconnect", "kick"] as const)("a %s clears the windows, the developer panel, the whisper request and the feed", async (how) => {
+    const { server, who } = await renderShellInWorld();
+    act(() => server.callbacks().onChatMessage?.(chatMessage() as ChatMessage));
+    press("KeyN");
+    act(() => {
+      world().onSetWindowOpen("devPanelOpen", true);
+      world().onStartWhisperPlayer("小青");
+    });
+    expect(world().feedItems).toHaveLength(1);
+    act(() => {
+      if (how === "disconnect") server.callbacks().onDisconnected(4002, "gone");
+      else server.callbacks().onKickedByDuplicateLogin({ code: 4001, reason: "DUPLICATE_LOGIN_KICKED", message: "顶号", supersededByEpoch: 2 });
+    });
+    await settle();
+    if (how === "disconnect") {
+      expect(screen.getByTestId("shell-toast")).toHaveAttribute("data-tone", "warning");
+      expect(screen.getByTestId("shell-toast")).toHaveTextContent("Code 4002");
+    }
+    click("进入关都大世界");
+    await settle();
+    act(() => server.callbacks().onSnapshotChange(snapshotFor(who)));
+    expect(world().windows).toEqual(closedWorldWindows);
+    expect(world().feedItems).toEqual([]);
+    expect(world().whisperRequest).toBeNull();
   });
 });
 
