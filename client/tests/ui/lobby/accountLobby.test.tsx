@@ -49,6 +49,21 @@ describe("signing in and registering", () => {
   });
 });
 
+describe("server status", () => {
+  it("is fetched when the tab opens, and a failed refresh puts the badge back to 检测中", async () => {
+    const server = fakeGameServer();
+    await renderShellOnLobby(server);
+    await signIn(server);
+    expect(server.services.fetchServerStatus).toHaveBeenCalledTimes(1);
+    expect(screen.getByText("在线畅通")).toBeInTheDocument();
+    vi.mocked(server.services.fetchServerStatus).mockRejectedValueOnce(new Error("down"));
+    click("刷新分线状态");
+    await settle();
+    expect(screen.getByText("检测中")).toBeInTheDocument();
+    expect(screen.queryByTestId("error-banner")).toBeNull();
+  });
+});
+
 describe("characters", () => {
   it("creates with the default rival when the rival field is emptied, and hides the create card at three", async () => {
     const server = fakeGameServer();
