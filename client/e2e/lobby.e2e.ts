@@ -72,6 +72,21 @@ test("an empty rival gives 青绿, three characters hide the create card, and th
   await page.close();
 });
 
+test("on a screen at most 520 px high the world hides the header and pads the page less", async () => {
+  const page = await openLobby();
+  await registerAccount(page, uniqueUsername("phone"), password);
+  await createCharacter(page, { name: "横屏" });
+  await enterWorld(page, "横屏");
+  await page.setViewportSize({ width: 844, height: 390 });
+  assert.equal(await page.getByTestId("app-title").isVisible(), false);
+  const padding = await page.getByTestId("client-app").evaluate((main) => getComputedStyle(main).padding);
+  assert.equal(padding, "6px 8px");
+  await shot(page, "world-landscape-compact");
+  await page.setViewportSize({ width: 1280, height: 800 });
+  assert.equal(await page.getByTestId("app-title").isVisible(), true);
+  await page.close();
+});
+
 test("F11 in the lobby shows its toast", async () => {
   const page = await openLobby();
   await page.keyboard.press("F11");
