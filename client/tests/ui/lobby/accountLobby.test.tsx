@@ -240,6 +240,15 @@ describe("the endpoint editor", () => {
     expect(localStorage.getItem(serverEndpointOverrideKey)).toBeNull();
   });
 
+  it("asks the new server for its status after a switch", async () => {
+    const { server } = await renderShellOnLobby();
+    expect(server.services.fetchServerStatus).toHaveBeenCalledTimes(1);
+    click("切换服务器地址");
+    fill("HTTP API 地址", "https://game.example.test");
+    click("保存并切换地址");
+    expect(server.services.fetchServerStatus).toHaveBeenCalledTimes(2);
+  });
+
   it("says which address stays in use when the override cannot be stored", async () => {
     await renderShellOnLobby();
     const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
