@@ -36,6 +36,25 @@ function accountLine(page: Page) {
   return page.getByTestId("account-line");
 }
 
+test("the page document: language, title, viewport and body classes", async () => {
+  const page = await harness.openApp();
+  const document = await page.evaluate(() => ({
+    lang: window.document.documentElement.lang,
+    title: window.document.title,
+    viewport: window.document.querySelector('meta[name="viewport"]')?.getAttribute("content"),
+    bodyClasses: [...window.document.body.classList].sort(),
+    scripts: [...window.document.querySelectorAll("script[type=module]")].map((script) => (script as HTMLScriptElement).crossOrigin),
+  }));
+  assert.deepEqual(document, {
+    lang: "zh-CN",
+    title: "tessarel Client",
+    viewport: "width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no",
+    bodyClasses: ["antialiased", "bg-slate-950", "text-slate-100"],
+    scripts: ["anonymous"],
+  });
+  await page.close();
+});
+
 test("registration shows the account line; a wrong password shows the server's message and keeps the name", async () => {
   const page = await openLobby();
   await shot(page, "lobby-signed-out");
