@@ -20,6 +20,7 @@ import { roomPlayerFromCharacter } from "../../src/net/roomPlayers";
 import { settlement } from "./battleFixtures";
 import { BattleScript, type ScriptedBattleOptions } from "./battleScript";
 import { mapBundleFor } from "./maps";
+import { StandinMovementScript } from "./movementScript";
 import { PlayerState, WorldState } from "./roomState";
 import type { StandinStore } from "./store";
 
@@ -85,6 +86,8 @@ export class StandinRealtime {
   readonly scriptedMoveRejections: StepRefusalReason[] = [];
   /** When false, `map_transfer` leaves the bundle out and the client fetches it. */
   transferCarriesBundle = true;
+  /** Receipt times of steps, the answer delay and server-side moves. */
+  readonly movement = new StandinMovementScript(this);
 
   /** The live world seat of each account. */
   private readonly liveSeats = new Map<string, WorldSeat>();
@@ -373,6 +376,7 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
   }
 
   private async move(client: Client, step: MovePayload): Promise<void> {
+    await this.realtime.movement.receive(this.characterOf(client), step);
     const player = this.state.players.get(client.sessionId);
     if (player === undefined) return;
     const scripted = this.realtime.scriptedMoveRejections.shift();

@@ -243,6 +243,7 @@ export function ClientApp({ services: serviceOverrides }: ClientAppProps = {}) {
           pcState: world.state.pcState,
           battleState,
           pvpInvite: world.state.pvpInvite,
+          rpgErrorCount: world.state.rpgErrorCount,
           onDismissInvite: () => world.setPvpInvite(null),
           lastRejection: world.state.lastRejection,
           latestChatBubble: world.state.latestChatBubble,
