@@ -59,7 +59,7 @@ test("the window opens on the lobby of a baked cache, signs up against the stand
     assert.equal(result.openedOnLobby, true, JSON.stringify(result));
     assert.equal(result.endpointNotice, `已切换服务器地址：${standin.httpBaseUrl}（${standin.wsBaseUrl}）`);
     assert.equal(result.accountLine, "已登录账号：desktop_trainer（角色权限：player）· 角色槽位 0/3", JSON.stringify(result));
-    assert.deepEqual(result.steps, ["lobby:ok", "registered:ok", "created:ok", "entered:ok", "signed-out:ok"], JSON.stringify(result));
+    assert.deepEqual(result.steps, ["lobby:ok", "registered:ok", "created:ok", "entered:ok", "overworld:ok", "signed-out:ok"], JSON.stringify(result));
     assert.match(result.worldText, /1线/);
     assert.match(result.worldText, /存盘返回选角/);
   } finally {
