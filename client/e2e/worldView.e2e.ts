@@ -1,6 +1,6 @@
 // The world view in headless Chromium against the stand-in: toolbar and footer,
-// the connection badge, hiding the interface, leaving the world, and the Pokemon
-// summary over the battle view.
+// the connection badge, the on-screen pad, the starter dialog in the lab, hiding
+// the interface, leaving the world, and the Pokemon summary over the battle view.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -56,6 +56,29 @@ function toolbar(page: Page) {
   return page.getByRole("navigation", { name: "大世界工具栏" });
 }
 
+/** Waits for the overworld's canvas: keys pressed before the engine runs are not replayed. */
+async function overworldReady(page: Page): Promise<void> {
+  await page.getByTestId("world-view").locator("canvas").waitFor({ state: "attached", timeout });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+}
+
+function movesOf(characterId: string, direction: string): number {
+  return harness.standin.rooms.realtime.received.filter(
+    (message) =>
+      message.characterId === characterId &&
+      message.type === "move" &&
+      (message.payload as { direction?: string }).direction === direction,
+  ).length;
+}
+
+async function eventually(holds: () => boolean, what: string, limitMs = timeout): Promise<void> {
+  const deadline = Date.now() + limitMs;
+  while (!holds()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
 test("the world view shows its toolbar and footer and follows the connection", async () => {
   const { page, character, errors } = await enterAsNewPlayer("wv", { mapId: "MAP_PALLET_TOWN", x: 4, y: 4 });
   const bar = toolbar(page);
@@ -89,6 +112,58 @@ test("F12 hides toolbar and footer, the restore button brings them back, and lea
   await toolbar(page).getByRole("button", { name: "存盘返回选角" }).click();
   await page.getByTestId("account-lobby").waitFor({ timeout });
   assert.equal(await page.getByTestId("world-view").count(), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("the pad's → walks until it is released", async () => {
+  const { page, character, errors } = await enterAsNewPlayer("pad", { mapId: "MAP_PALLET_TOWN", x: 4, y: 4 });
+  const footer = page.getByTestId("world-footer");
+  await overworldReady(page);
+  const right = footer.getByRole("button", { name: "→", exact: true });
+  const before = movesOf(character.id, "right");
+  await right.scrollIntoViewIfNeeded();
+  const box = await right.boundingBox();
+  assert.ok(box);
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await eventually(() => movesOf(character.id, "right") >= before + 3, "three steps to the right");
+  await page.mouse.up();
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const afterRelease = movesOf(character.id, "right");
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  assert.equal(movesOf(character.id, "right"), afterRelease, "no step after the pad is released");
+
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("in the lab the action key opens the starter dialog and a choice sends the claim", async () => {
+  const { page, character, errors } = await enterAsNewPlayer("lab", {
+    mapId: "MAP_PALLET_TOWN_PROFESSOR_OAKS_LAB",
+    x: 6,
+    y: 6,
+  });
+  await toolbar(page).getByText("大木研究所 · 1线").waitFor({ timeout });
+  await overworldReady(page);
+  const title = "大木博士：选择你的第一只关都搭档宝可梦（唯一幂等事务保护）";
+  await page.keyboard.press("z");
+  const dialog = page.getByRole("dialog", { name: title });
+  await dialog.waitFor({ timeout });
+  await page.screenshot({ path: join(shotDir, "starter-dialog.png") });
+  await dialog.getByRole("button", { name: "#007 杰尼龟（水）" }).click();
+  await dialog.waitFor({ state: "detached", timeout });
+  await eventually(
+    () =>
+      harness.standin.rooms.realtime.received.some(
+        (message) =>
+          message.characterId === character.id &&
+          message.type === "claim_starter" &&
+          message.issues === null &&
+          (message.payload as { starterSpeciesId?: number }).starterSpeciesId === 7,
+      ),
+    "the claim of #007",
+  );
   assert.deepEqual(errors, []);
   await page.close();
 });
