@@ -6,7 +6,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
-import type { CharacterSummary, MapId } from "../src/contract";
+import { type CharacterSummary, type MapId, RpgState } from "../src/contract";
 import { battleState, partyMember } from "./standin/battleFixtures";
 import { createCharacter, enterWorld, goToLobby, registerAccount, uniqueUsername } from "./support/appFlows";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
@@ -168,7 +168,73 @@ test("in the lab the action key opens the starter dialog and a choice sends the 
   await page.close();
 });
 
-test("a scripted own member at 1/3 HP shows 1 / 3 (33%) in the summary, and Escape closes only the summary", async () => {
+/** The character's RPG state with one party member, a Squirtle at `currentHp` of `maxHp`. */
+function rpgStateWithMember(character: CharacterSummary, currentHp: number, maxHp: number): RpgState {
+  return RpgState.parse({
+    characterId: character.id,
+    gold: 3000,
+    repelStepsRemaining: 0,
+    respawnMapId: "MAP_PALLET_TOWN",
+    shinyCounter: character.shinyCounter,
+    badges: [],
+    defeatedTrainers: [],
+    hasStarter: true,
+    party: [
+      {
+        id: "3c4d5e6f-7a8b-4c9d-8e0f-1a2b3c4d5e6f",
+        speciesId: 7,
+        nickname: null,
+        level: 5,
+        exp: 125,
+        nextLevelExp: 179,
+        nature: "bold",
+        abilityId: 67,
+        gender: "male",
+        isShiny: false,
+        pokeballItemId: 4,
+        currentHp,
+        maxHp,
+        statusCondition: null,
+        stats: { hp: maxHp, atk: 9, def: 8, spa: 11, spd: 10, spe: 12 },
+        ivs: { hp: 31, atk: 10, def: 20, spa: 15, spd: 25, spe: 5 },
+        evs: { hp: 0, atk: 0, def: 0, spa: 0, spd: 0, spe: 0 },
+        moves: [{ moveId: 33, currentPp: 35, maxPp: 35 }],
+        pendingLearnMoves: [],
+        locationType: "party",
+        partySlot: 1,
+        boxIndex: null,
+        boxSlot: null,
+      },
+    ],
+    bag: [],
+    hotbarSlots: [],
+    currentMartItems: [],
+  });
+}
+
+test("a party member at 1/3 HP shows 1 / 3 (33%) in its summary over the hub, and Escape closes only the summary", async () => {
+  const { page, character, errors } = await enterAsNewPlayer("hub");
+  await page.getByTestId("world-footer").getByText(/活跃分线： 1线/).waitFor({ timeout });
+  harness.standin.rooms.realtime.sendToCharacter(character.id, "rpg_state", rpgStateWithMember(character, 1, 3));
+  await toolbar(page).getByRole("button", { name: "随身队伍 1/6" }).click();
+  const hub = page.getByRole("dialog", { name: "RPG 中心" });
+  await hub.getByRole("listitem", { name: "杰尼龟" }).click({ button: "right", modifiers: ["Control"] });
+  const summary = page.getByRole("dialog", { name: "#007 杰尼龟 ♂" });
+  await summary.getByText("1 / 3 (33%)").waitFor({ timeout });
+  await summary.getByText("Lv.5 · 性格 bold · 特性 激流 · 初训家 本人").waitFor();
+  await page.screenshot({ path: join(shotDir, "summary-over-hub.png") });
+
+  await page.keyboard.press("Escape");
+  await summary.waitFor({ state: "detached", timeout });
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.ok(await hub.isVisible(), "the hub stays open under the summary");
+  await page.keyboard.press("Escape");
+  await hub.waitFor({ state: "hidden", timeout });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("a scripted own member at 1/3 HP shows 1 / 3 (33%) in the summary over the battle view, and Escape closes only the summary", async () => {
   const { page, character, errors } = await enterAsNewPlayer("sum");
   await harness.standin.rooms.realtime.startBattle(character.id, {
     initial: battleState({
