@@ -168,6 +168,35 @@ test("in the lab the action key opens the starter dialog and a choice sends the 
   await page.close();
 });
 
+test("with fast text Nurse Joy's heal is sent at once and its toast waits for the server's confirmation", async () => {
+  const { page, character, errors } = await enterAsNewPlayer("joy", {
+    mapId: "MAP_VIRIDIAN_CITY_POKEMON_CENTER_1F",
+    x: 7,
+    y: 4,
+  });
+  await toolbar(page).getByRole("button", { name: "乔伊 / PC箱" }).waitFor({ timeout });
+  await page.getByRole("button", { name: "极速文本/跳乔伊台词 OFF" }).click();
+  await page.getByRole("button", { name: "极速文本/跳乔伊台词 ON" }).waitFor();
+  await overworldReady(page);
+  const realtime = harness.standin.rooms.realtime;
+  const heals = () =>
+    realtime.received.filter((message) => message.characterId === character.id && message.type === "nurse_joy_heal");
+  await page.keyboard.press("z");
+  await eventually(() => heals().length === 1, "the heal");
+  assert.equal(heals()[0]?.issues, null);
+  const healedToast = page.getByText("你的宝可梦已全部恢复健康！");
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(await healedToast.count(), 0, "no success before the server heals");
+  realtime.sendToCharacter(character.id, "nurse_joy_healed", { healedCount: 1 });
+  await healedToast.waitFor({ timeout });
+  assert.equal(
+    realtime.received.filter((message) => message.characterId === character.id && message.type === "interact_npc").length,
+    0,
+  );
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 /** The character's RPG state with one party member, a Squirtle at `currentHp` of `maxHp`. */
 function rpgStateWithMember(character: CharacterSummary, currentHp: number, maxHp: number): RpgState {
   return RpgState.parse({
