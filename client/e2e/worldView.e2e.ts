@@ -1,6 +1,7 @@
 // The world view in headless Chromium against the stand-in: toolbar and footer,
 // the connection badge, the on-screen pad, the starter dialog in the lab, hiding
-// the interface, leaving the world, and the Pokemon summary over the battle view.
+// the interface, leaving the world, the fast-text Nurse Joy heal, the developer
+// panel, the hotbar strip, and the Pokemon summary over the hub and the battle view.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -62,13 +63,15 @@ async function overworldReady(page: Page): Promise<void> {
   await new Promise((resolve) => setTimeout(resolve, 500));
 }
 
-function movesOf(characterId: string, direction: string): number {
+function messagesOf(characterId: string, type: string) {
   return harness.standin.rooms.realtime.received.filter(
-    (message) =>
-      message.characterId === characterId &&
-      message.type === "move" &&
-      (message.payload as { direction?: string }).direction === direction,
-  ).length;
+    (message) => message.characterId === characterId && message.type === type && message.issues === null,
+  );
+}
+
+function movesOf(characterId: string, direction: string): number {
+  return messagesOf(characterId, "move").filter((message) => (message.payload as { direction?: string }).direction === direction)
+    .length;
 }
 
 async function eventually(holds: () => boolean, what: string, limitMs = timeout): Promise<void> {
@@ -193,6 +196,56 @@ test("with fast text Nurse Joy's heal is sent at once and its toast waits for th
     realtime.received.filter((message) => message.characterId === character.id && message.type === "interact_npc").length,
     0,
   );
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("with developer tools the panel sets the lead and the simulated drop reconnects", async () => {
+  harness.standin.store.world.devToolsEnabled = true;
+  try {
+    const { page, character, errors } = await enterAsNewPlayer("dev");
+    const bar = toolbar(page);
+    await bar.getByRole("button", { name: "DEV" }).click();
+    const panel = page.getByRole("region", { name: "DEV" });
+    await panel.getByRole("button", { name: "#495 藤藤蛇 (Gen 5 优雅降级)" }).click();
+    await panel.getByRole("spinbutton", { name: "自定义 #" }).fill("700");
+    await panel.getByRole("button", { name: "应用" }).click();
+    const sent = () =>
+      messagesOf(character.id, "dev_set_lead").map((message) => message.payload);
+    await eventually(() => sent().length === 2, "two lead changes");
+    assert.deepEqual(sent(), [
+      { speciesId: 495, isShiny: false },
+      { speciesId: 649, isShiny: false },
+    ]);
+    await bar.getByRole("button", { name: "模拟断线" }).click();
+    await bar.getByRole("status").filter({ hasText: "断线重连中…" }).waitFor({ timeout });
+    await bar.getByRole("status").filter({ hasText: "在线" }).waitFor({ timeout });
+    assert.deepEqual(errors, []);
+    await page.close();
+  } finally {
+    harness.standin.store.world.devToolsEnabled = false;
+  }
+});
+
+test("a hotbar slot is used with a click and released from its menu", async () => {
+  const { page, character, errors } = await enterAsNewPlayer("bar");
+  await page.getByTestId("world-footer").getByText(/活跃分线： 1线/).waitFor({ timeout });
+  const state = rpgStateWithMember(character, 3, 3);
+  harness.standin.rooms.realtime.sendToCharacter(character.id, "rpg_state", {
+    ...state,
+    bag: [{ itemId: 17, quantity: 3, category: "medicine", sellUnitPrice: 150, destroyable: true, tradeable: true }],
+    hotbarSlots: [{ slotKind: "general", slotIndex: 2, itemId: 17, quantity: 3, category: "medicine", itemInstanceId: null }],
+  });
+  const strip = page.getByTestId("overworld-hotbar-strip");
+  const slot = strip.getByTitle("快捷键#2 [2]：伤药 ×3（左键使用，右键/长按取下）");
+  await slot.click();
+  await eventually(() => messagesOf(character.id, "hotbar_trigger").length === 1, "the trigger");
+  assert.deepEqual(messagesOf(character.id, "hotbar_trigger")[0]?.payload, { slotKind: "general", slotIndex: 2 });
+  await slot.click({ button: "right" });
+  await strip.getByRole("menuitem", { name: "取下伤药" }).click();
+  await eventually(() => messagesOf(character.id, "hotbar_unregister").length === 1, "the release");
+  assert.deepEqual(messagesOf(character.id, "hotbar_unregister")[0]?.payload, { slotKind: "general", slotIndex: 2 });
+  assert.equal(await strip.getByRole("menu").count(), 0);
   assert.deepEqual(errors, []);
   await page.close();
 });
