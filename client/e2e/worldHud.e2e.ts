@@ -99,7 +99,7 @@ test("a world message shows under the global tab; hostile content shows literall
   await page.close();
 });
 
-test("a whisper sends the trimmed target and draft; a draft of spaces sends nothing", async () => {
+test("a whisper sends the trimmed target and draft; a draft of spaces sends nothing; Enter while composing waits", async () => {
   const player = await enterAsNewPlayer("hudwhisper", "聊天乙");
   const { page, characterId } = player;
   await page.getByRole("combobox", { name: "发送频道" }).selectOption("whisper");
@@ -122,6 +122,17 @@ test("a whisper sends the trimmed target and draft; a draft of spaces sends noth
   await draft.press("Enter");
   await waitFor(() => chatSendsOf(characterId).length === 2, "the next line");
   assert.deepEqual(chatSendsOf(characterId)[1]?.payload, { channel: "whisper", content: "收到", targetCharacterName: "小茂" });
+
+  // Enter that confirms an input-method composition does not send; the next Enter does.
+  const cdp = await page.context().newCDPSession(page);
+  await draft.click();
+  await cdp.send("Input.imeSetComposition", { text: "zhongwen", selectionStart: 8, selectionEnd: 8 });
+  await page.keyboard.press("Enter");
+  await cdp.send("Input.insertText", { text: "中文" });
+  assert.equal(chatSendsOf(characterId).length, 2);
+  await page.keyboard.press("Enter");
+  await waitFor(() => chatSendsOf(characterId).length === 3, "the composed line");
+  assert.deepEqual(chatSendsOf(characterId)[2]?.payload, { channel: "whisper", content: "中文", targetCharacterName: "小茂" });
   await page.close();
 });
 
@@ -195,5 +206,19 @@ test("the string-pack editor mounts the sample pack and refuses a bad one with i
   await shot(page, "hud-string-pack-editor");
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("tessarel:custom-string-pack:v1") ?? "null"));
   assert.equal(stored?.packName, "关都极简搬砖字串包 v1");
+  await page.close();
+});
+
+test("the touch controls shown always, and compact on a phone held sideways", async () => {
+  const player = await enterAsNewPlayer("hudtouch", "聊天己");
+  const { page } = player;
+  await page.getByRole("button", { name: "触屏按键: 自动" }).click();
+  await page.getByRole("button", { name: "触屏按键: 常显" }).waitFor({ timeout });
+  const up = page.getByRole("button", { name: "向上移动" });
+  assert.equal((await up.boundingBox())?.width, 48);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.querySelector('[aria-label="向上移动"]')?.getBoundingClientRect().width !== 48);
+  assert.ok(Math.abs(((await up.boundingBox())?.width ?? 0) - 2.35 * 16) < 0.5);
+  await page.screenshot({ path: `${screenshotDir}/hud-touch-compact.png` });
   await page.close();
 });

@@ -97,3 +97,13 @@ export function shouldPing(
   if (localCharacterId !== "" && item.chat.senderCharacterId === localCharacterId) return false;
   return containsPingKeyword(item.chat.content, keywords);
 }
+
+/**
+ * Whether the feed grew by appending after the item that was newest before: that item is
+ * still there, or the feed was empty and holds one item now. A feed that is replaced (a
+ * history) answers false.
+ */
+export function isFeedAppend(items: readonly FeedItem[], previousNewestKey: string | undefined): boolean {
+  if (previousNewestKey === undefined) return items.length === 1;
+  return items.some((item) => item.key === previousNewestKey);
+}

@@ -82,6 +82,13 @@ export function useShellSettings(deps: ShellSettingsDeps): ShellSettings {
     return true;
   }, []);
 
+  /** The server answers whispers by the do-not-disturb state it was last told. */
+  const sendDndWhenChanged = useCallback((previous: ClientSettings, next: ClientSettings) => {
+    if (next.chat.dndEnabled !== previous.chat.dndEnabled || next.chat.dndAutoReply !== previous.chat.dndAutoReply) {
+      depsRef.current.session.setChatDnd(next.chat.dndEnabled, next.chat.dndAutoReply);
+    }
+  }, []);
+
   const onApplySettings = useCallback(
     (next: ClientSettings, nextKeybindings: KeybindingConfig) => {
       const previous = settingsRef.current;
@@ -94,23 +101,24 @@ export function useShellSettings(deps: ShellSettingsDeps): ShellSettings {
           if (result.note !== undefined) depsRef.current.showToast(result.note, result.ok ? "info" : "warning");
         });
       }
-      if (next.chat.dndEnabled !== previous.chat.dndEnabled || next.chat.dndAutoReply !== previous.chat.dndAutoReply) {
-        depsRef.current.session.setChatDnd(next.chat.dndEnabled, next.chat.dndAutoReply);
-      }
+      sendDndWhenChanged(previous, next);
     },
-    [commit],
+    [commit, sendDndWhenChanged],
   );
 
   const onResetAllLocalCaches = useCallback(() => {
     clearClientSettings();
     clearKeybindingConfig();
+    const previous = settingsRef.current;
     const defaults = defaultClientSettings();
     settingsRef.current = defaults;
     setSettings(defaults);
     setKeybindings(keybindingPreset("quillet_classic"));
     audioManager.updateSettings(defaults.sound);
     void applyFullscreenPreference(false);
-  }, []);
+    // Defaults turn do-not-disturb off, so the server must stop auto-replying too.
+    sendDndWhenChanged(previous, defaults);
+  }, [sendDndWhenChanged]);
 
   const onUpdateQolPrefs = useCallback(
     (patch: Partial<QolPrefs>) => {
