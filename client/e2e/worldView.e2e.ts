@@ -305,6 +305,9 @@ test("a party member at 1/3 HP shows 1 / 3 (33%) in its summary over the hub, an
   await summary.getByText("1 / 3 (33%)").waitFor({ timeout });
   await summary.getByText("Lv.5 · 性格 bold · 特性 激流 · 初训家 本人").waitFor();
   await page.screenshot({ path: join(shotDir, "summary-over-hub.png") });
+  await summary.getByRole("tab", { name: "进化树与百科" }).click();
+  await summary.getByText(/^种族值总和 BST \d+ · 蛋组：/).waitFor({ timeout });
+  assert.ok(harness.standin.control.requests({ route: "fetchSpeciesDetail" }).some((entry) => entry.url.endsWith("/7")));
 
   await page.keyboard.press("Escape");
   await summary.waitFor({ state: "detached", timeout });
