@@ -95,6 +95,14 @@ test("the world view shows its toolbar and footer and follows the connection", a
   await footer.getByText("当前预设：quillet 经典（默认） · ↑↓←→ 移动", { exact: false }).waitFor();
   await page.screenshot({ path: join(shotDir, "world-view.png"), fullPage: true });
 
+  // A phone held sideways: the footer gives its room to the map, the toolbar stays.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await footer.waitFor({ state: "hidden", timeout });
+  assert.ok(await bar.isVisible());
+  await page.screenshot({ path: join(shotDir, "world-view-landscape.png") });
+  await page.setViewportSize({ width: 1280, height: 900 });
+  await footer.waitFor({ timeout });
+
   harness.standin.rooms.realtime.dropConnection(character.id);
   await bar.getByRole("status").filter({ hasText: "断线重连中…" }).waitFor({ timeout });
   await bar.getByRole("status").filter({ hasText: "在线" }).waitFor({ timeout });
