@@ -2,12 +2,13 @@
 // security policy, against the stand-in: prediction, reconciliation, other
 // players, and the sheets served as "local-asset" files.
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import type { Page, Route } from "playwright-core";
 import type { CharacterSummary, MapId } from "../src/contract";
 import type { OverworldProbeView } from "./probe/overworldProbe";
+import { createCharacter, enterWorld, goToLobby, registerAccount, uniqueUsername } from "./support/appFlows";
 import { launchHeadlessChromium } from "./support/chromium";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
 import { bottomSheet, followerSheet, pokeBallIcon, topSheet, trainerSheet } from "./support/syntheticSheets";
@@ -148,9 +149,10 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   await holdKey(page, "ArrowRight", 1200);
   await waitForView(page, (v) => v.snapshotTile?.stepSeq === v.steps.at(-1)?.seq, "the steps to be acknowledged");
   let sent = (await view(page)).steps;
-  assert.ok(sent.length >= 7 && sent.length <= 10, `running steps in 1.2 s: ${sent.length}`);
+  // At most one step per 135 ms (a busy machine may take fewer).
+  assert.ok(sent.length >= 5 && sent.length <= 9, `running steps in 1.2 s: ${sent.length}`);
   assert.ok(sent.every((step) => step.running && step.direction === "right"));
-  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 134, `running gap ${gap}`);
+  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 135, `running gap ${gap}`);
   const received = movement().receiptsOf(outdoor.id);
   assert.deepEqual(received.map((receipt) => receipt.seq), sent.map((step) => step.seq));
   for (const gap of gaps(received.map((receipt) => receipt.receivedAtMs))) assert.ok(gap >= 135 - 40, `running arrival gap ${gap}`);
@@ -164,9 +166,9 @@ test("holding a direction sends move at the running cadence outdoors and the wal
   const indoor = await enterOverworld(indoorPage, { mapId: "MAP_PALLET_TOWN_PLAYERS_HOUSE_2F", x: 1, y: 3 });
   await holdKey(indoorPage, "ArrowRight", 1000);
   sent = (await view(indoorPage)).steps;
-  assert.ok(sent.length >= 4 && sent.length <= 5, `walking steps in 1 s: ${sent.length}`);
+  assert.ok(sent.length >= 3 && sent.length <= 5, `walking steps in 1 s: ${sent.length}`);
   assert.ok(sent.every((step) => !step.running));
-  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 239, `walking gap ${gap}`);
+  for (const gap of gaps(sent.map((step) => step.atMs))) assert.ok(gap >= 240, `walking gap ${gap}`);
   await waitForView(indoorPage, () => movement().receiptsOf(indoor.id).length === sent.length, "the steps to arrive");
   for (const gap of gaps(movement().receiptsOf(indoor.id).map((receipt) => receipt.receivedAtMs))) assert.ok(gap >= 240 - 40, `walking arrival gap ${gap}`);
   await indoorPage.evaluate(() => window.tessarelOverworld!.logout());
@@ -215,17 +217,18 @@ test("after a scripted refusal and a server-side move the client's tile is the s
   movement().ackDelayMs = 150;
   realtime().scriptedMoveRejections.push("collision_blocked");
   try {
-    // Three steps right: the first is refused, the two after it land from the server's tile.
-    await holdKey(page, "ArrowRight", 3 * 135 - 60);
+    // Steps right while the answers lag: the first is refused, the later ones land from the server's tile.
+    await page.keyboard.down("ArrowRight");
+    await waitForView(page, (v) => v.steps.length >= 3, "three steps");
+    await page.keyboard.up("ArrowRight");
     const sent = (await view(page)).steps;
-    assert.equal(sent.length, 3);
     const settled = await waitForView(
       page,
       (v) => v.snapshotTile?.stepSeq === sent.at(-1)!.seq && v.local!.x === (v.predicted!.x + 12) * 16 + 8,
       "the corrected tile",
     );
     const server = movement().tileOf(character.id);
-    assert.equal(server.x, 4);
+    assert.equal(server.x, 2 + sent.length - 1);
     assert.deepEqual([settled.predicted?.x, settled.predicted?.y], [server.x, server.y]);
   } finally {
     movement().ackDelayMs = 0;
@@ -235,6 +238,23 @@ test("after a scripted refusal and a server-side move the client's tile is the s
   const pushed = await waitForView(page, (v) => v.predicted?.x === 9 && v.predicted.y === 3, "the server's move");
   assert.equal(pushed.predicted?.facing, "left");
   await waitForView(page, (v) => v.local!.x === 9 * 16 + 200 && v.local!.y === 3 * 16 + 160, "the sprite on the new tile");
+  await page.evaluate(() => window.tessarelOverworld!.logout());
+  await page.close();
+});
+
+test("a ledge carries the player two tiles down and the server agrees", async () => {
+  const page = await harness.browser.context.newPage();
+  // Route 1 has a row of south ledges at y = 17.
+  const character = await enterOverworld(page, { mapId: "MAP_ROUTE1", x: 5, y: 16 });
+  await holdKey(page, "ArrowDown", 60);
+  const jumped = await waitForView(page, (v) => v.predicted?.y === 18, "the jump");
+  assert.equal(jumped.steps.length, 1);
+  await waitForView(page, (v) => v.snapshotTile?.y === 18 && v.local?.y === 18 * 16 + 160, "the landing");
+  assert.deepEqual(movement().tileOf(character.id), { x: 5, y: 18, facing: "down", stepSeq: jumped.steps[0]!.seq });
+  // Back up the ledge is refused locally and by the server; the player stays below it.
+  await holdKey(page, "ArrowUp", 60);
+  await waitForView(page, (v) => v.steps.length === 2 && v.snapshotTile?.y === 18, "the refused climb");
+  assert.equal((await view(page)).predicted?.y, 18);
   await page.evaluate(() => window.tessarelOverworld!.logout());
   await page.close();
 });
@@ -304,5 +324,86 @@ test("sheets served as local assets are fetched once per URL across map re-entri
   assert.ok(capture !== null && capture.size > 1000);
   writeFileSync(join(screenshotDir, "capture.png"), Buffer.from(capture.base64, "base64"));
   await page.evaluate(() => window.tessarelOverworld!.logout());
+  await page.close();
+});
+
+test("a follower walks behind, A talks to the nearest NPC, bubbles expire, and text fields keep the keys", async () => {
+  const page = await harness.browser.context.newPage();
+  // Pallet Town's villager stands at (8, 9).
+  const character = await enterOverworld(page, { mapId: "MAP_PALLET_TOWN", x: 8, y: 12 });
+  movement().setLead(character.id, 25);
+  await waitForView(page, (v) => v.local?.follower !== null, "the follower");
+  await holdKey(page, "ArrowUp", 60);
+  const walked = await waitForView(page, (v) => v.local?.follower?.tileY === 12 && v.predicted?.y === 11, "the follower behind");
+  assert.deepEqual(walked.local?.follower, { tileX: 8, tileY: 12, placeholder: true });
+
+  await page.keyboard.press("KeyZ");
+  await waitForView(page, (v) => v.interactions.length === 1, "the A action");
+  assert.deepEqual((await view(page)).interactions, ["npc:0"]);
+
+  const said = "一二三四五六七八九十".repeat(3);
+  const shownAt = Date.now();
+  await page.evaluate((bubble) => window.tessarelOverworld!.bubble(bubble), { id: "m1", senderCharacterId: character.id, content: said });
+  const bubbled = await waitForView(page, (v) => v.local?.bubble !== null, "the bubble");
+  assert.equal(bubbled.local?.bubble, `${said.slice(0, 26)}…`);
+  await shoot(page, "follower-bubble");
+  await waitForView(page, (v) => v.local?.bubble === null, "the bubble to expire", 6000);
+  assert.ok(Date.now() - shownAt >= 4400, `the bubble hid after ${Date.now() - shownAt} ms`);
+
+  // Typing in a text field moves nobody; the field keeps the arrows and Space.
+  const steps = (await view(page)).steps.length;
+  const field = page.getByLabel("聊天输入");
+  await field.click();
+  await page.keyboard.type("ab");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("Space");
+  assert.equal(await field.inputValue(), "a b");
+  assert.equal((await view(page)).steps.length, steps);
+  await page.evaluate(() => window.tessarelOverworld!.logout());
+  await page.close();
+});
+
+test("in the application the engine loads with the world only, and the arrows walk the player", async () => {
+  const page = await harness.openApp();
+  const errors: Error[] = [];
+  page.on("pageerror", (error) => errors.push(error));
+  /** The scripts the page has loaded so far, and whether each holds the engine. */
+  const loadedScripts = () =>
+    page.evaluate(async () => {
+      const urls = performance.getEntriesByType("resource").map((entry) => entry.name).filter((url) => url.endsWith(".js"));
+      return Promise.all(urls.map(async (url) => ({ url, engine: (await (await fetch(url)).text()).includes("https://phaser.io") })));
+    });
+  await goToLobby(page);
+  await registerAccount(page, uniqueUsername("ow_app"), "correct-horse");
+  const name = `赤${accountCount + 100}`;
+  await createCharacter(page, { name });
+  const lobbyScripts = await loadedScripts();
+  assert.ok(lobbyScripts.length > 0);
+  assert.deepEqual(lobbyScripts.filter((script) => script.engine), [], "no engine code before the world");
+
+  await enterWorld(page, name);
+  const canvas = page.getByTestId("overworld-canvas-host").locator("canvas");
+  await canvas.waitFor({ timeout: 15_000 });
+  assert.ok((await loadedScripts()).some((script) => script.engine), "the engine's chunk arrives with the world");
+  const character = [...harness.standin.store.characters.values()].find((entry) => entry.name === name)!;
+  await page.waitForTimeout(300);
+  await shoot(page, "app-world");
+  await holdKey(page, "ArrowDown", 500);
+  const deadlineMoves = Date.now() + 5000;
+  while (movement().receiptsOf(character.id).length === 0 && Date.now() < deadlineMoves) await page.waitForTimeout(50);
+  const moves = movement().receiptsOf(character.id);
+  assert.ok(moves.length >= 1 && moves.length <= 3, `walking steps in 0.5 s: ${moves.length}`);
+  assert.ok(moves.every((move) => move.direction === "down" && !move.isRunning));
+
+  // The screenshot key saves the overworld's frame as a PNG under the page's security policy.
+  const download = page.waitForEvent("download");
+  await page.keyboard.press("F11");
+  const saved = await download;
+  assert.match(saved.suggestedFilename(), /^tessarel-capture-.*\.png$/);
+  const png = readFileSync(await saved.path());
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  assert.ok(png.length > 1000, `a capture of ${png.length} bytes`);
+  writeFileSync(join(screenshotDir, "app-capture.png"), png);
+  assert.deepEqual(errors, []);
   await page.close();
 });

@@ -7,13 +7,13 @@ import { type CharacterSummary, type Direction, keybindingPreset } from "../../s
 import { type HeldMovement, KeyboardInputManager } from "../../src/input";
 import { enterWorldSession, type MoveRejection, type WorldSession, type WorldSnapshot } from "../../src/net";
 import { type NearbyChatBubble, OverworldCanvasHost, type OverworldCaptureHandle } from "../../src/ui/overworld";
-import type { KantoOverworldPhaserScene } from "../../src/ui/overworld/KantoOverworldPhaserScene";
+import type { DrawnPlayer, KantoOverworldPhaserScene } from "../../src/ui/overworld/KantoOverworldPhaserScene";
 
 export interface SentStep {
   readonly seq: number;
   readonly direction: Direction;
   readonly running: boolean;
-  /** performance.now() when the scene asked for the step. */
+  /** The engine's frame time when the scene asked for the step. */
   readonly atMs: number;
 }
 
@@ -25,9 +25,9 @@ export interface OverworldProbeView {
   readonly snapshotTile: { x: number; y: number; stepSeq: number } | null;
   readonly mapId: string | null;
   readonly predicted: { x: number; y: number; facing: Direction } | null;
-  readonly players: ReturnType<KantoOverworldPhaserScene["drawnPlayers"]>;
+  readonly players: readonly DrawnPlayer[];
   /** The local player as drawn. */
-  readonly local: ReturnType<KantoOverworldPhaserScene["drawnPlayers"]>[number] | null;
+  readonly local: DrawnPlayer | null;
   readonly camera: { x: number; y: number } | null;
   readonly canvas: { width: number; height: number } | null;
 }
@@ -102,7 +102,7 @@ function ProbeWorldFrame({ session, first, subscribe }: FrameProps) {
         captureHandleRef={record.capture}
         onStepCommand={(direction, running) => {
           const seq = session.sendStep(direction, running);
-          record.steps.push({ seq, direction, running, atMs: performance.now() });
+          record.steps.push({ seq, direction, running, atMs: record.scene?.game.loop.now ?? performance.now() });
           return seq;
         }}
         onBlockedHint={(text) => record.hints.push(text)}
@@ -172,8 +172,102 @@ async function capture(): Promise<{ type: string; size: number; base64: string }
   return { type: blob.type, size: blob.size, base64: btoa(binary) };
 }
 
+export interface FrameBenchResult {
+  readonly frames: number;
+  readonly medianFrameMs: number;
+  readonly p95FrameMs: number;
+  /** Time inside the engine's step (update and render) per frame. */
+  readonly medianStepMs: number;
+  readonly p95StepMs: number;
+  readonly renderer: string;
+}
+
+function percentile(values: number[], fraction: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * fraction))] ?? 0;
+}
+
+/** Walks `remotes` extra players around the map (one tile every 250 ms) while timing the frames. */
+async function benchFrames(remotes: number, durationMs: number): Promise<FrameBenchResult> {
+  const scene = record.scene;
+  const base = record.snapshot;
+  if (scene === null || base === null) throw new Error("the overworld is not mounted");
+  const { width, height } = base.mapBundle;
+  const loop = 2 * (width - 3) + 2 * (height - 3);
+  const tileOnLoop = (step: number) => {
+    const at = ((step % loop) + loop) % loop;
+    if (at < width - 3) return { x: 1 + at, y: 1, facing: "right" as const };
+    if (at < width - 3 + height - 3) return { x: width - 2, y: 1 + at - (width - 3), facing: "down" as const };
+    if (at < 2 * (width - 3) + height - 3) return { x: width - 2 - (at - (width - 3 + height - 3)), y: height - 2, facing: "left" as const };
+    return { x: 1, y: height - 2 - (at - (2 * (width - 3) + height - 3)), facing: "up" as const };
+  };
+  const localPlayer = base.localPlayer;
+  const remotePlayers = (tick: number) =>
+    Array.from({ length: remotes }, (_, i) => {
+      const tile = tileOnLoop(i * 7 + tick);
+      const behind = tileOnLoop(i * 7 + tick - 1);
+      return {
+        ...(localPlayer ?? base.players[0]!),
+        sessionId: `bench-${i}`,
+        characterId: `bench-character-${i}`,
+        name: `训练家${i}`,
+        ...tile,
+        stepSeq: tick,
+        leadSpeciesId: (i % 493) + 1,
+        leadIsShiny: i % 10 === 0,
+        followerVisible: true,
+        followerX: behind.x,
+        followerY: behind.y,
+        followerFacing: tile.facing,
+        battleMode: "none" as const,
+      };
+    });
+  let tick = 0;
+  const publish = () => {
+    const current = record.snapshot ?? base;
+    scene.applySnapshot({ ...current, players: [...current.players, ...remotePlayers(tick)] });
+    tick += 1;
+  };
+  publish();
+  const walker = setInterval(publish, 250);
+  // Let the nodes appear before timing.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+
+  const loopStep = scene.game.loop as unknown as { callback: (time: number, delta: number) => void };
+  const engineStep = loopStep.callback;
+  const stepTimes: number[] = [];
+  loopStep.callback = (time, delta) => {
+    const started = performance.now();
+    engineStep(time, delta);
+    stepTimes.push(performance.now() - started);
+  };
+  const frameTimes: number[] = [];
+  await new Promise<void>((resolve) => {
+    let last = performance.now();
+    const end = last + durationMs;
+    const frame = (now: number) => {
+      frameTimes.push(now - last);
+      last = now;
+      if (now < end) requestAnimationFrame(frame);
+      else resolve();
+    };
+    requestAnimationFrame(frame);
+  });
+  loopStep.callback = engineStep;
+  clearInterval(walker);
+  return {
+    frames: frameTimes.length,
+    medianFrameMs: percentile(frameTimes, 0.5),
+    p95FrameMs: percentile(frameTimes, 0.95),
+    medianStepMs: percentile(stepTimes, 0.5),
+    p95StepMs: percentile(stepTimes, 0.95),
+    renderer: scene.game.renderer.type === 2 ? "WebGL" : "Canvas",
+  };
+}
+
 const overworldProbe = {
   enter,
+  benchFrames,
   view: (): OverworldProbeView => {
     const scene = record.scene;
     const local = record.snapshot?.localPlayer ?? null;

@@ -50,6 +50,14 @@ export class StandinMovementScript {
     this.realtime.updateCharacter(characterId, { x, y, facing });
   }
 
+  /** Gives the character a lead Pokémon whose follower walks behind it. */
+  setLead(characterId: string, speciesId: number, isShiny = false): void {
+    const player = this.playerState(characterId);
+    player.leadSpeciesId = speciesId;
+    player.leadIsShiny = isShiny;
+    player.followerVisible = speciesId >= 1 && speciesId <= 493;
+  }
+
   reset(): void {
     this.receipts.length = 0;
     this.ackDelayMs = 0;

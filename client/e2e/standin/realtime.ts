@@ -19,6 +19,7 @@ import { evaluateStep, type StepEvaluation, type StepRefusalReason, stepVectors 
 import { roomPlayerFromCharacter } from "../../src/net/roomPlayers";
 import { settlement } from "./battleFixtures";
 import { BattleScript, type ScriptedBattleOptions } from "./battleScript";
+import { StandinHub } from "./hubScript";
 import { mapBundleFor } from "./maps";
 import { StandinMovementScript } from "./movementScript";
 import { PlayerState, WorldState } from "./roomState";
@@ -86,6 +87,8 @@ export class StandinRealtime {
   readonly scriptedMoveRejections: StepRefusalReason[] = [];
   /** When false, `map_transfer` leaves the bundle out and the client fetches it. */
   transferCarriesBundle = true;
+  /** The RPG and PC states a test set, and the answers to the hub's messages. */
+  readonly hub = new StandinHub((characterId, type, payload) => this.sendToCharacter(characterId, type, payload));
   /** Receipt times of steps, the answer delay and server-side moves. */
   readonly movement = new StandinMovementScript(this);
 
@@ -363,6 +366,7 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
     const issues = checkPayload(worldRoomClientPayloads, type, payload);
     this.realtime.record({ room: "world", roomId: this.roomId, characterId, type, payload, issues });
     if (issues !== null) return;
+    if (this.realtime.hub.answer(client, characterId, type, payload)) return;
     switch (type) {
       case "move":
         void this.move(client, payload as MovePayload);

@@ -111,7 +111,7 @@ function BagBody(props: BagTabProps) {
           <li
             key={`${item.itemId}-${index}`}
             aria-label={name}
-            className="flex items-center gap-2 rounded-xl border border-slate-700 bg-slate-800 p-3 outline-none focus-visible:ring-2 focus-visible:ring-sky-400"
+            className="flex items-center gap-2 rounded-xl border border-slate-700 bg-slate-800 p-3 select-none outline-none focus-visible:ring-2 focus-visible:ring-sky-400"
             {...props.rowProps(item)}
           >
             <div className="min-w-0 flex-1">

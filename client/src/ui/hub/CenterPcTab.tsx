@@ -45,7 +45,7 @@ export interface CenterPcTabProps {
 
 const buttonClass = "rounded-lg border border-slate-600 px-2.5 py-1 text-sm hover:bg-slate-700 disabled:cursor-not-allowed disabled:opacity-40";
 const selectClass = "rounded-lg border border-slate-600 bg-slate-800 px-2 py-1 text-sm";
-const rowClass = "flex items-center gap-2 rounded-lg border p-2 text-sm outline-none focus-visible:ring-2 focus-visible:ring-sky-400";
+const rowClass = "flex items-center gap-2 rounded-lg border p-2 text-sm select-none outline-none focus-visible:ring-2 focus-visible:ring-sky-400";
 
 function boxIndexes(count: number): number[] {
   return Array.from({ length: count }, (_, index) => index);

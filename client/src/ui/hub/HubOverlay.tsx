@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { useModalLayer } from "../common";
+import { useEscapeKeyCapture, useModalLayer } from "../common";
 
 /** Front-to-back order of the hub's layers. */
 export const hubLayerZ = {
@@ -23,7 +23,7 @@ export interface HubOverlayProps {
   readonly children: ReactNode;
 }
 
-/** One layer of the hub over a dimmed backdrop, registered while mounted. */
+/** One layer of the hub over a dimmed backdrop, registered while mounted; Escape closes it while topmost, also from its fields. */
 export function HubOverlay({
   label,
   onClose,
@@ -34,12 +34,14 @@ export function HubOverlay({
   cardClassName = "",
   children,
 }: HubOverlayProps) {
-  useModalLayer(escapable, onClose);
-  const placement = sheet ? "items-end sm:items-center" : "items-center";
+  const isTop = useModalLayer(escapable, onClose);
+  // The keyboard manager closes the topmost layer, but leaves Escape typed into a field alone.
+  useEscapeKeyCapture(escapable, isTop, onClose, true);
+  const placement = sheet ? "items-end sm:items-center sm:p-4" : "items-center p-2 sm:p-4";
   const shape = sheet ? "rounded-t-2xl sm:rounded-2xl" : "rounded-2xl";
   return (
     <div
-      className={`fixed inset-0 ${z} flex justify-center bg-slate-950/60 sm:p-4 ${placement}`}
+      className={`fixed inset-0 ${z} flex justify-center bg-slate-950/60 ${placement}`}
       onMouseDown={(event) => {
         if (closeOnBackdrop && event.target === event.currentTarget) onClose();
       }}

@@ -34,7 +34,7 @@ export function PartyTab({ party, followerId, selection, sendPending, rowProps, 
                 key={mon.id}
                 data-selected={selected}
                 aria-label={pokemonName(mon)}
-                className={`rounded-xl border p-3 outline-none focus-visible:ring-2 focus-visible:ring-sky-400 ${
+                className={`rounded-xl border p-3 select-none outline-none focus-visible:ring-2 focus-visible:ring-sky-400 ${
                   selected ? "border-amber-400 bg-amber-900/30" : "border-slate-700 bg-slate-800"
                 }`}
                 {...rowProps(mon)}

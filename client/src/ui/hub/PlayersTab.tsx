@@ -47,7 +47,7 @@ export function PlayersTab(props: PlayersTabProps) {
               <li
                 key={player.sessionId}
                 aria-label={player.name}
-                className="flex items-center gap-2 rounded-xl border border-slate-700 bg-slate-800 p-3 outline-none focus-visible:ring-2 focus-visible:ring-sky-400"
+                className="flex items-center gap-2 rounded-xl border border-slate-700 bg-slate-800 p-3 select-none outline-none focus-visible:ring-2 focus-visible:ring-sky-400"
                 {...props.rowProps(player)}
               >
                 <div className="min-w-0 flex-1">

@@ -1,8 +1,7 @@
-import { type KeyboardEvent, type MouseEvent, useEffect, useState } from "react";
+import { useEffect, useState } from "react";
 import type { BagItem, BagPocket, LevelMode, PokemonInstance } from "../../contract";
 import { HudIcon, type HudIconKind } from "../../media";
 import type { RoomPlayer } from "../../net";
-import { useLongPress } from "../common";
 import { PokemonSummaryModal } from "../summary";
 import { BagDestroyDialog, type DestroyDraft } from "./BagDestroyDialog";
 import { BagItemMenu } from "./BagItemMenu";
@@ -39,8 +38,7 @@ import { PokemonSlotMenu } from "./PokemonSlotMenu";
 import { PvpInviteCard } from "./PvpInviteCard";
 import { ReleaseConfirmDialog } from "./ReleaseConfirmDialog";
 import type { RpgHubPanelProps } from "./RpgHubPanelProps";
-import { clickGesture, fromInnerControl, isRowActivation } from "./rowInput";
-import type { RowProps } from "./rowProps";
+import { useHubRows } from "./useHubRows";
 
 const tabs: readonly { readonly id: HubTab; readonly icon: HudIconKind; readonly label: string }[] = [
   { id: "party", icon: "party", label: "随身队伍" },
@@ -93,7 +91,6 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
   const [copyWarning, setCopyWarning] = useState<string | null>(null);
 
   const pending = usePendingSend([rpgState, pcState, props.rpgErrorCount]);
-  const longPress = useLongPress();
 
   const boxes = boxCount(pcState);
   const shownBox = clampBoxIndex(selectedBox, boxes);
@@ -131,7 +128,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
     if (tab === "center_pc" && atPokemonCenter) props.onOpenPcStorage?.();
     onChangeTab(tab);
   };
-  const useItem = (item: BagItem) => {
+  const startItemUse = (item: BagItem) => {
     if (isImmediateUseItem(item.itemId)) props.onUseBagItem?.(item.itemId);
     else setUseTarget(item.itemId);
   };
@@ -144,67 +141,18 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
     }
   };
 
-  // ---- row input ----
-
-  const handled = (event: MouseEvent | KeyboardEvent, action: () => void) => {
-    event.preventDefault();
-    action();
-  };
-  /** A row's context menu, keys and long press; the contextmenu and click a long press leaves behind are swallowed. */
-  const rowBase = (openMenu: () => void, onContextMenu: (event: MouseEvent) => void = openMenu): RowProps => ({
-    tabIndex: 0,
-    onContextMenu: (event) => handled(event, () => (longPress.consumeFollowUp("contextmenu") ? undefined : onContextMenu(event))),
-    onKeyDown: (event) => {
-      if (isRowActivation(event)) handled(event, openMenu);
-    },
-    onTouchStart: () => longPress.start(openMenu),
-    onTouchEnd: longPress.cancel,
-    onTouchCancel: longPress.cancel,
+  const rows = useHubRows({
+    atPokemonCenter,
+    openSlotMenu: setSlotMenuMon,
+    openSummary: setSummaryMon,
+    openRelease: setReleaseMon,
+    toggleSelected: (mon) => setSelection((ids) => toggleSelection(ids, mon.id)),
+    deposit,
+    withdraw,
+    showNextBox: () => setSelectedBox((shownBox + 1) % boxes),
+    openBagMenu: setBagMenuItem,
+    openPlayerMenu: setMenuPlayer,
   });
-  /** Whether a row's click is left to the control it started on, or belongs to a long press. */
-  const clickIgnored = (event: MouseEvent) => {
-    if (fromInnerControl(event)) return true;
-    if (!longPress.consumeFollowUp("click")) return false;
-    event.preventDefault();
-    return true;
-  };
-  const monRowBase = (mon: PokemonInstance): RowProps =>
-    rowBase(
-      () => setSlotMenuMon(mon),
-      (event) => (event.ctrlKey ? setSummaryMon(mon) : setSlotMenuMon(mon)),
-    );
-  const partyRowProps = (mon: PokemonInstance): RowProps => ({
-    ...monRowBase(mon),
-    onClick: (event) => {
-      if (clickIgnored(event)) return;
-      const gesture = clickGesture(event);
-      if (gesture === "shift_ctrl") handled(event, () => setReleaseMon(mon));
-      else if (gesture === "shift") handled(event, () => setSelection((ids) => toggleSelection(ids, mon.id)));
-      else if (gesture === "ctrl") handled(event, () => (atPokemonCenter ? deposit(mon) : undefined));
-    },
-  });
-  const centerPartyRowProps = (mon: PokemonInstance): RowProps => ({
-    ...monRowBase(mon),
-    onClick: (event) => {
-      if (clickIgnored(event)) return;
-      const gesture = clickGesture(event);
-      if (gesture === "shift_ctrl") handled(event, () => setReleaseMon(mon));
-      else if (gesture === "ctrl") handled(event, () => deposit(mon));
-    },
-  });
-  const boxRowProps = (mon: PokemonInstance): RowProps => ({
-    ...monRowBase(mon),
-    onClick: (event) => {
-      if (clickIgnored(event)) return;
-      if (event.altKey) return handled(event, () => setSelectedBox((shownBox + 1) % boxes));
-      const gesture = clickGesture(event);
-      if (gesture === "shift_ctrl") handled(event, () => setReleaseMon(mon));
-      else if (gesture === "shift") handled(event, () => setSelection((ids) => toggleSelection(ids, mon.id)));
-      else if (gesture === "ctrl") handled(event, () => withdraw(mon));
-    },
-  });
-  const bagRowProps = (item: BagItem): RowProps => rowBase(() => setBagMenuItem(item));
-  const playerRowProps = (player: RoomPlayer): RowProps => rowBase(() => setMenuPlayer(player));
 
   // ---- derived for the layers ----
 
@@ -226,7 +174,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
             followerId={followerId}
             selection={selection}
             sendPending={pending.pending}
-            rowProps={partyRowProps}
+            rowProps={rows.party}
             onOpenMenu={setSlotMenuMon}
             onSwap={reorder}
           />
@@ -244,9 +192,9 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
             useTarget={useTarget}
             giveTarget={giveTarget}
             tmMoveChoice={tmMoveChoice}
-            onUse={useItem}
+            onUse={startItemUse}
             onOpenMenu={setBagMenuItem}
-            rowProps={bagRowProps}
+            rowProps={rows.bag}
             onPickUseTarget={(mon) => {
               if (useTarget === tm39ItemId && mon.moves.length >= 4) {
                 setTmMoveChoice(mon);
@@ -295,8 +243,8 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
             batchTarget={shownBatchTarget}
             onBatchTarget={setBatchTarget}
             selection={selection}
-            partyRowProps={centerPartyRowProps}
-            boxRowProps={boxRowProps}
+            partyRowProps={rows.centerParty}
+            boxRowProps={rows.box}
             onToggleSelected={(mon) => setSelection((ids) => toggleSelection(ids, mon.id))}
             onClearSelection={() => setSelection([])}
             onHeal={() => props.onNurseJoyHeal?.()}
@@ -328,7 +276,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
             players={otherPlayers(props.onlinePlayers, props.localCharacterId)}
             levelMode={levelMode}
             onChooseLevelMode={setLevelMode}
-            rowProps={playerRowProps}
+            rowProps={rows.player}
             onOpenMenu={setMenuPlayer}
             onSpectate={(player) => {
               props.onSpectateBattle?.(player.characterId);
@@ -453,7 +401,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
         <BagItemMenu
           item={menuItem}
           hotbarSlots={rpgState?.hotbarSlots ?? []}
-          onUse={() => useItem(menuItem)}
+          onUse={() => startItemUse(menuItem)}
           onRegister={(kind, slotIndex) => props.onRegisterHotbarSlot?.(kind, slotIndex, menuItem.itemId)}
           onUnregister={(kind, slotIndex) => props.onUnregisterHotbarSlot?.(kind, slotIndex)}
           onDestroy={() => setDestroy({ item: menuItem, quantity: "1", confirmed: false })}

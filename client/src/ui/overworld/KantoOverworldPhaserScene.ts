@@ -92,12 +92,29 @@ const battleLabelColour = "#fda4af";
 
 export const overworldSceneKey = "KantoOverworld";
 
+export interface DrawnPlayer {
+  sessionId: string;
+  x: number;
+  y: number;
+  label: string;
+  labelVisible: boolean;
+  placeholder: boolean;
+  /** The bubble's text while it shows. */
+  bubble: string | null;
+  follower: { tileX: number; tileY: number; placeholder: boolean } | null;
+}
+
 /** Labels are drawn at about the camera's zoom, so 8-pixel text stays sharp on screen. */
 const labelResolution = 3;
 
 function playerLabel(player: RoomPlayer, local: boolean): { text: string; colour: string } {
   if (player.battleMode !== "none") return { text: `[对战] ${player.name}`, colour: battleLabelColour };
   return { text: player.name, colour: local ? localLabelColour : remoteLabelColour };
+}
+
+/** The session id of the local player: the room's own, unless the session found the player by character. */
+function localSessionOf(snapshot: WorldSnapshot): string {
+  return snapshot.localPlayer?.sessionId ?? snapshot.sessionId;
 }
 
 function systemMessage(key: string): string {
@@ -111,6 +128,8 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
   private npcObjects: (Phaser.GameObjects.Sprite | Phaser.GameObjects.Rectangle)[] = [];
   private readonly playerNodes = new Map<string, PlayerNode>();
   private readonly loadedSheets = new Map<string, number>();
+  /** The image generation the map on screen was drawn with. */
+  private shownImageGeneration = -1;
   /** The image generation each map texture was composed with. */
   private readonly mapTextureGenerations = new Map<string, number>();
   private latestSnapshot: WorldSnapshot | null = null;
@@ -159,7 +178,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
 
   override update(time: number, delta: number): void {
     this.processHeldMovementInput(time);
-    const localSessionId = this.latestSnapshot?.sessionId;
+    const localSessionId = this.latestSnapshot === null ? undefined : localSessionOf(this.latestSnapshot);
     const now = Date.now();
     for (const [sessionId, node] of this.playerNodes) {
       this.moveNode(node, delta, time, now);
@@ -190,7 +209,8 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
 
   applyServerRejection(rejection: MoveRejection): void {
     const snapshot = this.latestSnapshot;
-    if (snapshot !== null && this.prediction.applyRejection(snapshot.mapBundle, rejection, this.localLeadSpecies())) {
+    const server = snapshot?.localPlayer ?? undefined;
+    if (snapshot !== null && this.prediction.applyRejection(snapshot.mapBundle, rejection, this.localLeadSpecies(), server)) {
       this.moveLocalNodeToPrediction();
     }
     if (rejection.messageKey !== undefined && rejection.messageKey !== "") {
@@ -210,7 +230,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
   setDisplayPreferences(autoSprint: boolean, showSelfName: boolean): void {
     this.autoSprintEnabled = autoSprint;
     this.showSelfNameEnabled = showSelfName;
-    const local = this.latestSnapshot === null ? undefined : this.playerNodes.get(this.latestSnapshot.sessionId);
+    const local = this.latestSnapshot === null ? undefined : this.playerNodes.get(localSessionOf(this.latestSnapshot));
     local?.nameText.setVisible(showSelfName);
   }
 
@@ -242,8 +262,8 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     return tile === null ? null : { x: tile.x, y: tile.y, facing: tile.facing };
   }
 
-  /** Where the players are drawn now, by session id, for tests and tools. */
-  drawnPlayers(): { sessionId: string; x: number; y: number; label: string; labelVisible: boolean; placeholder: boolean }[] {
+  /** What is drawn for each player now, by session id, for tests and tools. */
+  drawnPlayers(): DrawnPlayer[] {
     return [...this.playerNodes].map(([sessionId, node]) => ({
       sessionId,
       x: node.visualPxX,
@@ -251,6 +271,11 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
       label: node.nameText.text,
       labelVisible: node.nameText.visible,
       placeholder: node.isPlaceholder,
+      bubble: node.bubbleText.visible ? node.bubbleText.text : null,
+      follower:
+        node.followerNode === null
+          ? null
+          : { tileX: node.followerNode.targetTileX, tileY: node.followerNode.targetTileY, placeholder: node.followerNode.isPlaceholder },
     }));
   }
 
@@ -319,7 +344,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     this.nextLocalInputAtMs = planned.nextInputAtMs;
 
     const predicted = this.prediction.step(bundle, direction, this.localLeadSpecies());
-    const node = this.playerNodes.get(snapshot.sessionId);
+    const node = this.playerNodes.get(localSessionOf(snapshot));
     if (node !== undefined) {
       node.facing = direction;
       node.isRunning = running;
@@ -342,7 +367,7 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
   private moveLocalNodeToPrediction(followerVisible = true): void {
     const snapshot = this.latestSnapshot;
     const tile = this.prediction.tile;
-    const node = snapshot === null ? undefined : this.playerNodes.get(snapshot.sessionId);
+    const node = snapshot === null ? undefined : this.playerNodes.get(localSessionOf(snapshot));
     if (tile === null || node === undefined) return;
     node.targetTileX = tile.x;
     node.targetTileY = tile.y;
@@ -375,6 +400,9 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
       this.currentMapKey = mapKey;
       this.prediction.clear();
       await this.rebuildMapLayersAndNpcs(snapshot.mapBundle, mapKey);
+    } else if (this.shownImageGeneration !== assetImageGeneration()) {
+      // Images that failed before may exist now (a bake finished): draw the map and its characters again.
+      await this.rebuildMapLayersAndNpcs(snapshot.mapBundle, mapKey);
     }
     if (this.stale(mapKey)) return;
     await this.syncPlayers(snapshot, mapKey);
@@ -392,13 +420,17 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     this.playerNodes.clear();
 
     const generation = assetImageGeneration();
-    const layers = await composeMapLayers(bundle);
-    if (this.stale(mapKey)) return;
+    this.shownImageGeneration = generation;
+    const keys = mapTextureKeys(mapKey);
+    // A map version is painted once; its textures stay for the life of the engine.
+    if (!this.hasMapTextures(keys, generation)) {
+      const layers = await composeMapLayers(bundle);
+      if (this.stale(mapKey)) return;
+      this.replaceMapTexture(keys.ground, layers.groundCanvas, generation);
+      this.replaceMapTexture(keys.canopy, layers.canopyCanvas, generation);
+    }
     this.groundImage?.destroy();
     this.canopyImage?.destroy();
-    const keys = mapTextureKeys(mapKey);
-    this.ensureMapTexture(keys.ground, layers.groundCanvas, generation);
-    this.ensureMapTexture(keys.canopy, layers.canopyCanvas, generation);
     this.groundImage = this.add.image(0, 0, keys.ground).setOrigin(0, 0).setDepth(depths.ground);
     this.canopyImage = this.add.image(0, 0, keys.canopy).setOrigin(0, 0).setDepth(depths.canopy);
 
@@ -418,21 +450,24 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
     }
   }
 
-  /** Adds a composed layer as a texture once per map version; art composed before new sheets arrived is replaced. */
-  private ensureMapTexture(key: string, canvas: HTMLCanvasElement, generation: number): void {
-    if (this.textures.exists(key)) {
-      if (this.mapTextureGenerations.get(key) === generation) return;
-      this.textures.remove(key);
-    }
+  /** True when both layers of the map version are textures composed with the current images. */
+  private hasMapTextures(keys: { ground: string; canopy: string }, generation: number): boolean {
+    return [keys.ground, keys.canopy].every((key) => this.textures.exists(key) && this.mapTextureGenerations.get(key) === generation);
+  }
+
+  /** Adds a composed layer as a texture; art composed before new sheets arrived is replaced. */
+  private replaceMapTexture(key: string, canvas: HTMLCanvasElement, generation: number): void {
+    if (this.textures.exists(key)) this.textures.remove(key);
     this.textures.addCanvas(key, canvas);
     this.mapTextureGenerations.set(key, generation);
   }
 
   private async syncPlayers(snapshot: WorldSnapshot, mapKey: string): Promise<void> {
     const seen = new Set<string>();
+    const localSessionId = localSessionOf(snapshot);
     for (const player of snapshot.players) {
       seen.add(player.sessionId);
-      const local = player.sessionId === snapshot.sessionId;
+      const local = player.sessionId === localSessionId;
       if (local) this.syncLocalPrediction(snapshot, player);
       let node = this.playerNodes.get(player.sessionId);
       if (node === undefined) {
@@ -442,14 +477,17 @@ export class KantoOverworldPhaserScene extends Phaser.Scene {
           return;
         }
         // One node per session id, whatever else ran while the sheet loaded.
-        node = this.playerNodes.get(player.sessionId);
-        if (node === undefined && created !== null) {
+        const existing = this.playerNodes.get(player.sessionId);
+        if (existing !== undefined) {
+          if (created !== null) this.destroyNode(created);
+          this.updatePlayerNode(existing, player, local);
+          node = existing;
+        } else if (created !== null) {
           node = created;
           this.playerNodes.set(player.sessionId, node);
-        } else if (created !== null) {
-          this.destroyNode(created);
+        } else {
+          continue;
         }
-        if (node === undefined) continue;
       } else {
         this.updatePlayerNode(node, player, local);
       }

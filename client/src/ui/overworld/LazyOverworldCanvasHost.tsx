@@ -4,15 +4,9 @@ import type { OverworldCanvasHostProps } from "./overworldTypes";
 
 const LoadedHost = lazy(() => import("./OverworldCanvasHost").then((module) => ({ default: module.OverworldCanvasHost })));
 
+/** The host's empty frame while the engine's code arrives. */
 function LoadingFrame() {
-  return (
-    <div
-      className="landscape-compact-canvas flex h-[480px] w-full items-center justify-center rounded-xl border border-slate-700 bg-[#090d16] text-sm text-slate-400 md:h-[540px]"
-      role="status"
-    >
-      正在载入大世界…
-    </div>
-  );
+  return <div className="landscape-compact-canvas h-[480px] w-full rounded-xl border border-slate-700 bg-[#090d16] md:h-[540px]" aria-busy="true" />;
 }
 
 export function LazyOverworldCanvasHost(props: OverworldCanvasHostProps) {

@@ -81,7 +81,9 @@ export function capturePngBlob(source: CaptureSource): Promise<Blob | null> {
     const fallBack = () => settle(canvasPngBlob(source.canvas()));
     const timer = setTimeout(fallBack, captureFallbackMs);
     try {
-      source.requestSnapshot((snapshot) => settle(snapshot instanceof HTMLImageElement ? snapshotPngBlob(snapshot) : null));
+      source.requestSnapshot((snapshot) => {
+        if (!settled) settle(snapshot instanceof HTMLImageElement ? snapshotPngBlob(snapshot) : null);
+      });
     } catch {
       fallBack();
     }

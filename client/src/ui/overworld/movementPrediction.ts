@@ -17,15 +17,18 @@ export interface PredictedTile {
   followerFacing: Direction;
 }
 
+export interface FollowerTile {
+  followerX: number;
+  followerY: number;
+  followerFacing: Direction;
+}
+
 /** What the predictor reads of the room state's local player. */
-export interface ServerTile {
+export interface ServerTile extends FollowerTile {
   x: number;
   y: number;
   facing: Direction;
   stepSeq: number;
-  followerX: number;
-  followerY: number;
-  followerFacing: Direction;
 }
 
 interface PendingStep {
@@ -88,14 +91,22 @@ export class LocalMovementPredictor {
     this.pending.push({ seq, direction, sentAtMs: nowMs });
   }
 
-  /** The server refused a step: take its tile, then replay the later pending steps. */
-  applyRejection(bundle: MapBundle, rejection: MoveRejection, leadSpeciesId: number): boolean {
+  /**
+   * The server refused a step: take its tile (and the follower's, from the last
+   * room state), then replay the later pending steps.
+   */
+  applyRejection(bundle: MapBundle, rejection: MoveRejection, leadSpeciesId: number, serverFollower?: FollowerTile): boolean {
     const tile = this.current;
     if (tile === null) return false;
     this.pending = this.pending.filter((step) => step.seq > rejection.seq);
     tile.x = rejection.authoritativeX;
     tile.y = rejection.authoritativeY;
     tile.facing = rejection.authoritativeFacing;
+    if (serverFollower !== undefined) {
+      tile.followerX = serverFollower.followerX;
+      tile.followerY = serverFollower.followerY;
+      tile.followerFacing = serverFollower.followerFacing;
+    }
     for (const step of this.pending) {
       advance(tile, evaluateStep(bundle, tile.x, tile.y, step.direction), step.direction, leadSpeciesId);
     }

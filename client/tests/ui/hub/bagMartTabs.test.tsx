@@ -155,10 +155,10 @@ describe("destroy dialog", () => {
     expect(screen.getByText("道具：除虫喷雾 （当前持有 ×3）")).toBeInTheDocument();
   });
 
-  it("Escape closes the dialog before the item menu and the window", () => {
-    const { view } = openDestroy(5);
+  it("Escape closes the dialog before the item menu and the window, also from the quantity field", () => {
+    const { view, field } = openDestroy(5);
     const escape = () => fireEvent.keyDown(document.body, { key: "Escape" });
-    escape();
+    fireEvent.keyDown(field, { key: "Escape" });
     expect(screen.queryByRole("dialog", { name: "选择销毁数量" })).toBeNull();
     expect(screen.getByRole("dialog", { name: "除虫喷雾 ×5" })).toBeInTheDocument();
     escape();

@@ -51,8 +51,9 @@ export function renderHub(initial: HubInputs) {
   const spies = Object.fromEntries(callbackNames.map((name) => [name, vi.fn()])) as Spies;
   const onChangeTab = vi.fn();
   const stack: ModalLayerStack = createModalLayerStack();
+  // Like the keyboard manager, this leaves keys typed into fields alone.
   const escape = (event: KeyboardEvent) => {
-    if (event.key === "Escape") stack.closeTop();
+    if (event.key === "Escape" && !(event.target instanceof HTMLInputElement)) stack.closeTop();
   };
   window.addEventListener("keydown", escape);
   onTestFinished(() => window.removeEventListener("keydown", escape));

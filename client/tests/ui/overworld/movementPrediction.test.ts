@@ -50,6 +50,14 @@ describe("LocalMovementPredictor", () => {
     expect(predictor.pendingSeqs).toEqual([2, 3]);
   });
 
+  it("after a refusal with nothing left to replay, the follower goes back to the server's tile too", () => {
+    const predictor = predictorAt(1, 1);
+    send(predictor, 1, "right");
+    expect(predictor.tile).toMatchObject({ x: 2, followerX: 1, followerY: 1 });
+    predictor.applyRejection(field, rejection(1, 1, 1, "down"), 25, { followerX: 1, followerY: 0, followerFacing: "down" });
+    expect(predictor.tile).toMatchObject({ x: 1, y: 1, facing: "down", followerX: 1, followerY: 0, followerFacing: "down" });
+  });
+
   it("drops the steps the room state acknowledged and keeps its own tile while steps are pending", () => {
     const predictor = predictorAt(1, 1);
     send(predictor, 1, "right");
