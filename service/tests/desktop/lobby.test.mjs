@@ -10,6 +10,8 @@ import { generateSlotImages, makeDataHome, probeWithFixtures, repoRoot, runProbe
 const here = fileURLToPath(new URL(".", import.meta.url));
 const clientDir = join(repoRoot, "client");
 const appOrigin = "tessarel://localhost";
+// Node 20 has a global WebSocket only behind this flag; the stand-in's reconnection needs it.
+const websocketFlag = Number(process.versions.node.split(".")[0]) < 22 ? ["--experimental-websocket"] : [];
 
 // Bakes the synthetic images into the data home through the program's command, as a user's import would.
 async function bakeCache(dataHome) {
@@ -25,7 +27,7 @@ async function bakeCache(dataHome) {
 async function startStandin() {
   const child = spawn(
     process.execPath,
-    ["--experimental-websocket", "--import", "./e2e/support/register-ts.mjs", "e2e/standin/cli.ts", "--allow-origin", appOrigin],
+    [...websocketFlag, "--import", "./e2e/support/register-ts.mjs", "e2e/standin/cli.ts", "--allow-origin", appOrigin],
     { cwd: clientDir, stdio: ["pipe", "pipe", "inherit"] },
   );
   const firstLine = await new Promise((resolve, reject) => {
