@@ -21,8 +21,8 @@ constexpr std::size_t kMetatileBytes = 16;
 constexpr std::size_t kCellsPerRow = 16;
 constexpr std::size_t kCellPixels = 16;
 constexpr std::size_t kSheetWidth = kCellsPerRow * kCellPixels;
-// The WebP encoder takes at most 16383 pixels per side.
-constexpr std::uint64_t kMaxSheetRows = 16383 / kCellPixels;
+// The WebP encoder takes at most kMaxWebpSide pixels per side.
+constexpr std::uint64_t kMaxSheetRows = codecs::pixel::kMaxWebpSide / kCellPixels;
 
 // How one game splits the tile store, the palette slots and the metatile numbers
 // between its primary and secondary sets.
