@@ -61,6 +61,19 @@ Bytes fat_of(std::size_t count, std::uint32_t at) {
   return fat;
 }
 
+// A name table whose directory i (id 0xF000 + i) has the sub-table `subtables[i]`
+// and first file id 0.
+Bytes fnt_of(const std::vector<Bytes>& subtables) {
+  Bytes fnt;
+  auto offset = static_cast<std::uint32_t>(subtables.size() * 8);
+  for (const Bytes& subtable : subtables) {
+    append_main_entry(fnt, offset, 0);
+    offset += static_cast<std::uint32_t>(subtable.size());
+  }
+  for (const Bytes& subtable : subtables) fnt.insert(fnt.end(), subtable.begin(), subtable.end());
+  return fnt;
+}
+
 std::string nested_path(int levels) {
   std::string path;
   for (int i = 0; i < levels; ++i) path += "/d" + std::to_string(i);
@@ -252,22 +265,16 @@ TEST(NitroFsIndex, ADirectoryListedTwiceIsRefusedAfterOnePass) {
   // the bottom: 4^16 paths to each file if every listing were walked.
   constexpr int kLevels = 16;
   constexpr int kBottomFiles = 4096;
-  Bytes subtables;
-  std::vector<std::uint32_t> offsets;
-  const std::uint32_t main_size = (kLevels + 1) * 8;
+  std::vector<Bytes> subtables(kLevels + 1);
   for (int level = 0; level < kLevels; ++level) {
-    offsets.push_back(main_size + static_cast<std::uint32_t>(subtables.size()));
     for (int k = 0; k < 4; ++k) {
-      append_dir_entry(subtables, "d" + std::to_string(k), static_cast<std::uint16_t>(0xF000 + level + 1));
+      append_dir_entry(subtables[level], "d" + std::to_string(k), static_cast<std::uint16_t>(0xF000 + level + 1));
     }
-    subtables.push_back(0);
+    subtables[level].push_back(0);
   }
-  offsets.push_back(main_size + static_cast<std::uint32_t>(subtables.size()));
-  for (int k = 0; k < kBottomFiles; ++k) append_file_entry(subtables, "f" + std::to_string(k));
-  subtables.push_back(0);
-  Bytes fnt;
-  for (std::uint32_t offset : offsets) append_main_entry(fnt, offset, 0);
-  fnt.insert(fnt.end(), subtables.begin(), subtables.end());
+  for (int k = 0; k < kBottomFiles; ++k) append_file_entry(subtables[kLevels], "f" + std::to_string(k));
+  subtables[kLevels].push_back(0);
+  const Bytes fnt = fnt_of(subtables);
 
   auto index = open_bytes(assemble_ds_image(fnt, fat_of(kBottomFiles, 0x200)).bytes);
   ASSERT_FALSE(index.has_value());
@@ -300,6 +307,29 @@ TEST(NitroFsIndex, DirectoriesSharingOneSubTableAreBoundedByTheTableSize) {
   EXPECT_EQ(container_failure(index.error()),
             "NitroFS-FNT: FNT directory graph exceeds " + std::to_string(fnt.size() + 4096) +
                 " entry visits");
+}
+
+TEST(NitroFsIndex, PathTextIsBoundedWhereLongNamesRepeatInEveryPath) {
+  // Sixteen nested directories of 127-byte names above 8,200 files: a 34 KB name
+  // table whose paths (2 KB each) would add up to more than 16 MiB.
+  constexpr int kLevels = 16;
+  constexpr int kFiles = 8200;
+  std::vector<Bytes> subtables(kLevels + 1);
+  for (int level = 0; level < kLevels; ++level) {
+    append_dir_entry(subtables[level], std::string(127, static_cast<char>('a' + level)),
+                     static_cast<std::uint16_t>(0xF000 + level + 1));
+    subtables[level].push_back(0);
+  }
+  for (int k = 0; k < kFiles; ++k) {
+    append_file_entry(subtables[kLevels],
+                      std::string{static_cast<char>(33 + k % 94), static_cast<char>(33 + k / 94 % 94)});
+  }
+  subtables[kLevels].push_back(0);
+  const Bytes fnt = fnt_of(subtables);
+
+  auto index = open_bytes(assemble_ds_image(fnt, fat_of(kFiles, 0x200)).bytes);
+  ASSERT_FALSE(index.has_value());
+  EXPECT_EQ(container_failure(index.error()), "NitroFS-FNT: FNT file paths exceed 16777216 bytes");
 }
 
 TEST(NitroFsIndex, MalformedNameTablesFail) {

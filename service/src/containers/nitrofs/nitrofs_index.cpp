@@ -39,7 +39,8 @@ constexpr std::size_t kDirectorySlots = 0x1000;
 // walked once per path to it. Sub-table entries are counted too: directories
 // whose sub-tables overlap would still visit the same bytes again, while
 // disjoint sub-tables never visit more entries than the table has bytes (plus
-// one shared terminator per directory).
+// one shared terminator per directory). And the text of the indexed paths is
+// bounded, which bounds the index's memory.
 struct NitroFsIndex::Walk {
   ByteSpan fnt;
   ByteSpan fat;
@@ -48,6 +49,7 @@ struct NitroFsIndex::Walk {
   std::uint64_t entry_budget = 0;
   std::uint64_t entries_visited = 0;
   std::bitset<kDirectorySlots> walked;
+  std::uint64_t path_bytes = 0;
 };
 
 Result<NitroFsIndex> NitroFsIndex::open(RomImage& image) {
@@ -85,7 +87,7 @@ Result<void> NitroFsIndex::walk_dir(ByteSpan fnt, ByteSpan fat, std::uint64_t im
                                     std::uint16_t directory_id, std::string_view prefix,
                                     std::uint32_t depth, NitroFsIndex& index) {
   const std::uint64_t budget = static_cast<std::uint64_t>(fnt.size()) + kDirectorySlots;
-  Walk state{fnt, fat, image_length, index, budget, 0, {}};
+  Walk state{fnt, fat, image_length, index, budget, 0, {}, 0};
   return walk(state, directory_id, prefix, depth);
 }
 
@@ -137,6 +139,11 @@ Result<void> NitroFsIndex::walk(Walk& w, std::uint16_t directory_id, std::string
         const std::uint64_t start = le32(w.fat, fat_entry);
         const std::uint64_t end = le32(w.fat, fat_entry + 4);
         if (end >= start && end <= w.image_length) {
+          w.path_bytes += path.size();
+          if (w.path_bytes > kMaxIndexedPathBytes) {
+            return fail(corrupt_fnt("FNT file paths exceed " + std::to_string(kMaxIndexedPathBytes) +
+                                    " bytes"));
+          }
           w.index.entries_.insert_or_assign(std::move(path),
                                             NitroFsEntry{file_id, start, end - start});
         }
