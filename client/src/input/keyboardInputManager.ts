@@ -38,9 +38,19 @@ const battleActions: ReadonlySet<KeybindAction> = new Set<KeybindAction>([
 /** What the settings, RPG panel and dialog windows take from the bindings. */
 const windowActions: ReadonlySet<KeybindAction> = new Set<KeybindAction>(["key_b", "screenshot"]);
 
+/** The RPG panel also takes the keys that open its windows, so that the same key closes them again. */
+const rpgPanelActions: ReadonlySet<KeybindAction> = new Set<KeybindAction>([
+  ...windowActions,
+  "open_bag",
+  "open_codex",
+  "open_trainer",
+  "open_friendlist",
+  "open_guild",
+]);
+
 const modalActions: ReadonlyMap<string, ReadonlySet<KeybindAction>> = new Map<KeyboardModalId, ReadonlySet<KeybindAction>>([
   ["battle", battleActions],
-  ["rpg_panel", windowActions],
+  ["rpg_panel", rpgPanelActions],
   ["dialog", windowActions],
   ["settings", windowActions],
 ]);

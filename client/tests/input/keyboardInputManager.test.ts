@@ -94,6 +94,8 @@ describe("key-down routing", () => {
     ["dialog over a battle: key_b", { modals: ["battle", "dialog"] }, "KeyX", {}, "modal", [["modal", "dialog", "key_b"]], true],
     ["rpg panel: Escape", { modals: ["rpg_panel"] }, "Escape", {}, "modal", [["modal", "rpg_panel", "escape"]], true],
     ["rpg panel: an unbound key", { modals: ["rpg_panel"] }, "KeyQ", {}, "ignored", [], false],
+    ["rpg panel: the bag key closes what it opened", { modals: ["rpg_panel"] }, "KeyB", {}, "modal", [["modal", "rpg_panel", "open_bag"]], true],
+    ["settings: the bag key", { modals: ["settings"] }, "KeyB", {}, "ignored", [], false],
     ["overworld: an unbound key", {}, "KeyQ", {}, "ignored", [], false],
     ["overworld: unbound Escape", {}, "Escape", {}, "ignored", [], false],
     ["overworld: an arrow key", {}, "ArrowUp", {}, "overworld", [["held", held("up")]], true],

@@ -8,6 +8,7 @@ import { audioManager } from "../../src/media";
 import { RomImportWizard, romImportTabLabel, useRomImportWizard, type RomImportShellTab } from "../../src/ui/romImport";
 import { FakeShell, installFakeShell, removeFakeShell } from "../bridge/fakeShell";
 import { sampleLockManifest } from "../bridge/recordFixtures";
+import { deferred } from "../support/deferred";
 
 const slotIds = romSlotCatalog.map((row) => row.slotId);
 const idleBakeText = "开始一次性流式烘焙 (Extract-on-Import)";
@@ -32,22 +33,6 @@ const manifest: CacheLockManifest = {
   ...sampleLockManifest,
   assetCounts: { ...sampleLockManifest.assetCounts, criesWavCount: 648 },
 };
-
-interface Deferred<T> {
-  promise: Promise<T>;
-  resolve(value: T): void;
-  reject(reason: unknown): void;
-}
-
-function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 function Harness({ tabs }: { tabs: RomImportShellTab[] }) {
   const [banner, setBanner] = useState<string | null>(null);

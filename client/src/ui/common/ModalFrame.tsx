@@ -16,6 +16,8 @@ export interface ModalFrameProps {
    */
   readonly captureEscape?: boolean;
   readonly backdropClassName?: string;
+  /** The card's size limits (default: 92% of the viewport high, 48rem wide). */
+  readonly sizeClassName?: string;
   readonly cardClassName?: string;
   readonly children: ReactNode;
 }
@@ -28,6 +30,7 @@ export function ModalFrame({
   closeOnEscape = true,
   captureEscape = false,
   backdropClassName = "",
+  sizeClassName = "max-h-[92dvh] max-w-3xl",
   cardClassName = "",
   children,
 }: ModalFrameProps) {
@@ -44,7 +47,7 @@ export function ModalFrame({
         role="dialog"
         aria-modal="true"
         aria-label={label}
-        className={`max-h-[92dvh] w-full max-w-3xl overflow-y-auto rounded-2xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${cardClassName}`}
+        className={`${sizeClassName} w-full overflow-y-auto rounded-2xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${cardClassName}`}
       >
         {children}
       </div>

@@ -33,3 +33,27 @@ export function useStaleGuard(): StaleGuard {
   }, []);
   return guard.current;
 }
+
+export interface GuardedHandlers<T> {
+  readonly onValue: (value: T) => void;
+  readonly onError: (failure: unknown) => void;
+  /** After either, while still current (e.g. clearing a loading flag). */
+  readonly onSettled?: () => void;
+}
+
+/** Starts a request under the guard; its outcome reaches the handlers only while it is the latest. */
+export function runGuarded<T>(guard: StaleGuard, request: () => Promise<T>, handlers: GuardedHandlers<T>): void {
+  const isCurrent = guard.begin();
+  request().then(
+    (value) => {
+      if (!isCurrent()) return;
+      handlers.onValue(value);
+      handlers.onSettled?.();
+    },
+    (failure: unknown) => {
+      if (!isCurrent()) return;
+      handlers.onError(failure);
+      handlers.onSettled?.();
+    },
+  );
+}

@@ -4,7 +4,7 @@ import type { CacheLockManifest } from "../../bridge";
 import { offlineDexData } from "../../contract/gameData";
 import { lookupLocalizedString } from "../../contract/localizedStrings";
 import { hasFollowerSprite } from "../../map";
-import { PixelImage } from "./PixelImage";
+import { PixelImage } from "../common";
 import { readSelfTestSpecies, selfTestMaxSpecies, selfTestMinSpecies } from "./romImportState";
 import type { RomImportWizardController } from "./useRomImportWizard";
 

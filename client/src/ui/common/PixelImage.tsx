@@ -11,3 +11,8 @@ export interface PixelImageProps {
 export function PixelImage({ path, alt, className = "" }: PixelImageProps) {
   return <img src={toLocalAssetUrl(path)} alt={alt} className={"[image-rendering:pixelated] " + className} />;
 }
+
+/** The cache path of a species' battle front sprite. */
+export function battleFrontSpritePath(speciesId: number, shiny = false): string {
+  return "sprites/battle/" + speciesId + (shiny ? "_front_shiny.webp" : "_front.webp");
+}

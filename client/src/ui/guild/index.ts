@@ -1,0 +1,2 @@
+export { GuildModal, type GuildModalProps } from "./GuildModal";
+export { canManageGuild, memberActionsFor } from "./guildRoles";

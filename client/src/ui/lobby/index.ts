@@ -1,0 +1,11 @@
+export { AccountLobby } from "./AccountLobby";
+export type { AccountLobbyProps } from "./AccountLobby";
+export { DeleteCharacterModal } from "./DeleteCharacterModal";
+export { LoginQueueBanner } from "./LoginQueueBanner";
+export { ServerEndpointEditor } from "./ServerEndpointEditor";
+export { ServerStatusPanel } from "./ServerStatusPanel";
+export { useAccountLobby, characterDeletedToast, queueExpiredText } from "./useAccountLobby";
+export type { AccountLobbyController, AccountLobbyHost, WorldEntryRequest } from "./useAccountLobby";
+export { defaultLobbyServices } from "./lobbyServices";
+export type { LobbyServices } from "./lobbyServices";
+export * from "./lobbyState";

@@ -1,0 +1,2 @@
+export { PokedexModal, type PokedexModalProps } from "./PokedexModal";
+export { SpeciesSprite } from "./SpeciesDetailPane";

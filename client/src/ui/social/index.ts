@@ -1,0 +1,1 @@
+export { SocialModal, type SocialModalProps, type SocialTab } from "./SocialModal";

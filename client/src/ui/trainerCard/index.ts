@@ -1,0 +1,1 @@
+export { TrainerCardModal, type TrainerCardModalProps } from "./TrainerCardModal";
