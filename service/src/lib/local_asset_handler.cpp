@@ -27,8 +27,8 @@ shell::SchemeResponse handle_local_asset_request(const shell::AppHandle& app,
     return plain_answer(404, "Asset unavailable");
   }
 
-  // A directory, no permission, removed meanwhile, too large for memory; a FIFO
-  // or device is refused without waiting on it.
+  // Nothing for a directory, no permission, a file removed meanwhile or too large
+  // for memory; a FIFO or device is refused without waiting on it.
   auto bytes = shell::read_regular_file(asset->path, std::numeric_limits<std::size_t>::max());
   if (!bytes) return plain_answer(404, "Asset not found");
   return shell::SchemeResponse{200,

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <filesystem>
+#include <string>
 
 #include <boost/url/parse.hpp>
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <stdexcept>
@@ -53,6 +54,10 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
   if (!file) return std::nullopt;
   try {
     std::string bytes;
+    struct stat info {};
+    if (::fstat(file->fd(), &info) == 0 && info.st_size > 0) {
+      bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), max_bytes));
+    }
     char chunk[64 * 1024];
     while (true) {
       const ssize_t n = ::read(file->fd(), chunk, sizeof chunk);

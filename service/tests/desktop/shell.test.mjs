@@ -13,7 +13,7 @@ test("the window shows the embedded page with the bridge, the policy and the gra
     const { code, result } = await runProbe(join(here, "shell_probe.js"), { dataHome: home.dir });
     assert.equal(code, 0);
     assert.equal(result.origin, "tessarel://localhost");
-    assert.equal(result.title, "tessarel");
+    assert.equal(result.title, "tessarel Client");
     assert.equal(result.rootRendered, true);
     assert.equal(result.bridgePresent, true);
     assert.deepEqual(result.loadViolations, []);
