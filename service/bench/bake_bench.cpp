@@ -5,7 +5,8 @@
 // Platinum of 128 MiB. Beside it, measured in the same run, the encode floor:
 // the time libwebp alone takes to encode the same canvases with the same
 // settings. Also the FireRed step's pieces on the 16 MiB image: one full
-// metatile pair and the two sprite-table scans.
+// metatile pair and the two sprite-table scans. And the cost of the bake's seal,
+// which flushes the whole cache to the disk before the lock is renamed into place.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -27,6 +28,7 @@
 #include "containers/gba/overworld_sprites.hpp"
 #include "containers/gba/tileset_discovery.hpp"
 #include "pipeline/bake_all_slots.hpp"
+#include "pipeline/cache_lock.hpp"
 #include "pipeline/cache_paths.hpp"
 #include "support/bakeable_ds_images.hpp"
 #include "support/ds_slot_images.hpp"
@@ -112,7 +114,26 @@ std::unique_ptr<SlotFiles> write_slot_files() {
         kHeartGoldSoulSilverReferenceSize);
   write(RomSlotId::slot5_platinum, build_bakeable_platinum_image(), kPlatinumReferenceSize);
   malloc_trim(0);
+  // The images are on disk before any bake is timed, as a user's dumps are, so the
+  // bake's flush of the file system does not write them too.
+  ::sync();
   return files;
+}
+
+// The bake's last step on its own: a copy of a baked cache, whose files are all
+// still to be written to the disk as at the end of a bake, sealed with its lock
+// (the temporary lock written and flushed, the file system flushed, the rename, the
+// directory flushed). Only the seal is timed. At a real bake's end the kernel has
+// already written part of the cache back, so this is the most the flush can cost.
+double measure_seal_seconds(const fs::path& baked_cache, const CacheLockManifest& manifest) {
+  TempDir copy_root;
+  const fs::path cache = copy_root.path() / "v1";
+  fs::copy(baked_cache, cache, fs::copy_options::recursive);
+  fs::remove(cache / "cache-lock.json");
+  const auto start = std::chrono::steady_clock::now();
+  const auto sealed = finish_cache_bake(cache, manifest);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return sealed ? seconds : -1;
 }
 
 // The WebP files of a finished cache, decoded one at a time and encoded again
@@ -200,6 +221,7 @@ void BM_WholeBake(benchmark::State& state) {
   const auto files = write_slot_files();
   TempDir root;
   double bake_seconds = 0;
+  double seal_seconds = 0;
   EncodeFloor floor;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -214,6 +236,7 @@ void BM_WholeBake(benchmark::State& state) {
     const EncodeFloor once = measure_encode_floor(versioned_cache_dir(root.path()));
     floor.seconds += once.seconds;
     floor.files = once.files;
+    if (manifest) seal_seconds += measure_seal_seconds(versioned_cache_dir(root.path()), *manifest);
     fs::remove_all(versioned_cache_dir(root.path()));
     state.ResumeTiming();
   }
@@ -222,6 +245,8 @@ void BM_WholeBake(benchmark::State& state) {
   state.counters["webp_files"] = static_cast<double>(floor.files);
   state.counters["encode_floor_s"] = floor.seconds / runs;
   state.counters["bake_per_floor"] = floor.seconds > 0 ? bake_seconds / floor.seconds : 0;
+  state.counters["seal_s"] = seal_seconds / runs;
+  state.counters["seal_share"] = bake_seconds > 0 ? seal_seconds / bake_seconds : 0;
   const BakeMemory memory = measure_bake_memory(*files, config);
   state.counters["rss_start_MiB"] = static_cast<double>(memory.at_start_kib) / 1024.0;
   state.counters["rss_peak_MiB"] = static_cast<double>(memory.peak_kib) / 1024.0;
