@@ -36,6 +36,25 @@ function accountLine(page: Page) {
   return page.getByTestId("account-line");
 }
 
+test("the page document: language, title, viewport and body classes", async () => {
+  const page = await harness.openApp();
+  const document = await page.evaluate(() => ({
+    lang: window.document.documentElement.lang,
+    title: window.document.title,
+    viewport: window.document.querySelector('meta[name="viewport"]')?.getAttribute("content"),
+    bodyClasses: [...window.document.body.classList].sort(),
+    scripts: [...window.document.querySelectorAll("script[type=module]")].map((script) => (script as HTMLScriptElement).crossOrigin),
+  }));
+  assert.deepEqual(document, {
+    lang: "zh-CN",
+    title: "tessarel Client",
+    viewport: "width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no",
+    bodyClasses: ["antialiased", "bg-slate-950", "text-slate-100"],
+    scripts: ["anonymous"],
+  });
+  await page.close();
+});
+
 test("registration shows the account line; a wrong password shows the server's message and keeps the name", async () => {
   const page = await openLobby();
   await shot(page, "lobby-signed-out");
@@ -49,12 +68,12 @@ test("registration shows the account line; a wrong password shows the server's m
   await page.getByRole("button", { name: "登录进入角色大厅" }).click();
   const banner = page.getByTestId("error-banner");
   await banner.waitFor();
-  assert.notEqual((await banner.textContent())?.trim() ?? "", "");
+  assert.equal((await banner.textContent())?.trim(), "用户名或密码错误");
   assert.equal(await page.getByLabel(/^账号用户名/).inputValue(), username);
   await page.close();
 });
 
-test("an empty rival gives 青绿, three characters hide the create card, and the world opens", async () => {
+test("an empty rival gives 青绿, three characters hide the create card, and the overworld opens", async () => {
   const page = await openLobby();
   const username = uniqueUsername("cards");
   await registerAccount(page, username, password);
@@ -67,8 +86,30 @@ test("an empty rival gives 青绿, three characters hide the create card, and th
   await shot(page, "lobby-signed-in");
 
   await enterWorld(page, "小赤");
+  await page.getByTestId("overworld-canvas-host").locator("canvas").waitFor({ timeout: 15_000 });
+  await page.waitForTimeout(500);
   await shot(page, "world-entered");
+  const download = page.waitForEvent("download");
+  await page.keyboard.press("F11");
+  const fileName = (await download).suggestedFilename();
+  assert.match(fileName, /^tessarel-capture-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$/);
+  assert.equal(await page.getByTestId("shell-toast").textContent().then((text) => text?.replace(/关闭$/, "")), "已保存大世界画布截图 PNG（" + fileName + "）。");
   await signOut(page);
+  await page.close();
+});
+
+test("on a screen at most 520 px high the world hides the header and pads the page less", async () => {
+  const page = await openLobby();
+  await registerAccount(page, uniqueUsername("phone"), password);
+  await createCharacter(page, { name: "横屏" });
+  await enterWorld(page, "横屏");
+  await page.setViewportSize({ width: 844, height: 390 });
+  assert.equal(await page.getByTestId("app-title").isVisible(), false);
+  const padding = await page.getByTestId("client-app").evaluate((main) => getComputedStyle(main).padding);
+  assert.equal(padding, "6px 8px");
+  await shot(page, "world-landscape-compact");
+  await page.setViewportSize({ width: 1280, height: 800 });
+  assert.equal(await page.getByTestId("app-title").isVisible(), true);
   await page.close();
 });
 

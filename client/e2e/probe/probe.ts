@@ -102,4 +102,6 @@ declare global {
 }
 
 window.tessarelProbe = probe;
+// The overworld route mounts the overworld host around a world session.
+if (location.hash === "#overworld") (await import("./overworldProbe")).installOverworldProbe();
 document.body.dataset.probeReady = "true";

@@ -4,3 +4,7 @@ export { StandinStore, type WorldSettings } from "./store";
 export { allMapBundles, mapBundleFor } from "./maps";
 export type { StandinRooms } from "./rooms";
 export { StandinRealtime, type ReceivedRoomMessage } from "./realtime";
+export { StandinHub } from "./hubScript";
+export { type BotPlayer, seatBot, updateBot } from "./roomBots";
+export { pushChatFromOtherPlayer, type PushedChat } from "./chatScript";
+export { BattleScript, battleActionsOf, scriptExhaustedMessage, type ScriptedBattleOptions } from "./battleScript";

@@ -17,7 +17,11 @@ import {
 import { computeFollowerPlacement } from "../../src/map/follower";
 import { evaluateStep, type StepEvaluation, type StepRefusalReason, stepVectors } from "../../src/map/movement";
 import { roomPlayerFromCharacter } from "../../src/net/roomPlayers";
+import { settlement } from "./battleFixtures";
+import { BattleScript, type ScriptedBattleOptions } from "./battleScript";
+import { StandinHub } from "./hubScript";
 import { mapBundleFor } from "./maps";
+import { StandinMovementScript } from "./movementScript";
 import { PlayerState, WorldState } from "./roomState";
 import type { StandinStore } from "./store";
 
@@ -83,6 +87,10 @@ export class StandinRealtime {
   readonly scriptedMoveRejections: StepRefusalReason[] = [];
   /** When false, `map_transfer` leaves the bundle out and the client fetches it. */
   transferCarriesBundle = true;
+  /** The RPG and PC states a test set, and the answers to the hub's messages. */
+  readonly hub = new StandinHub((characterId, type, payload) => this.sendToCharacter(characterId, type, payload));
+  /** Receipt times of steps, the answer delay and server-side moves. */
+  readonly movement = new StandinMovementScript(this);
 
   /** The live world seat of each account. */
   private readonly liveSeats = new Map<string, WorldSeat>();
@@ -90,6 +98,7 @@ export class StandinRealtime {
   /** Transfer tickets handed out and not yet used, with the character they belong to. */
   private readonly transferTickets = new Map<string, string>();
   private readonly battleRooms = new Map<string, StandinBattleRoom>();
+  private readonly battleScripts = new Map<string, BattleScript>();
   private nextTicket = 1;
   private storeOf: StandinStore | undefined;
 
@@ -157,20 +166,34 @@ export class StandinRealtime {
     seat.client.leave(code, reason);
   }
 
-  /** Starts a wild battle for the character: a battle room and `battle_started` with its seat. */
-  async startBattle(characterId: string): Promise<string> {
+  /**
+   * Starts a battle for the character: a battle room and `battle_started` with its seat.
+   * Without a script it is a wild battle where every action plays a turn and `run` ends it;
+   * with one the room sends the script's states.
+   */
+  async startBattle(characterId: string, script?: ScriptedBattleOptions): Promise<string> {
     const character = this.requireCharacter(characterId);
     const battleRoomId = `battle-${this.nextTicket++}`;
+    const scripted = script === undefined ? undefined : new BattleScript(battleRoomId, script);
+    if (scripted !== undefined) this.battleScripts.set(battleRoomId, scripted);
     const seat = await matchMaker.create("battle", { battleRoomId, characterId, playerName: character.name });
     this.sendToCharacter(characterId, "battle_started", {
       battleRoomId,
       battleTicket: `bt-${String(this.nextTicket++).padStart(8, "0")}`,
       seatReservation: { ...seat },
-      kind: "wild",
-      role: "p1",
-      opponentName: "野生的波波",
+      kind: scripted?.current.kind ?? "wild",
+      role: scripted?.current.role ?? "p1",
+      ...(scripted?.current.levelMode === undefined ? {} : { levelMode: scripted.current.levelMode }),
+      opponentName: scripted?.opponentName ?? "野生的波波",
     });
     return battleRoomId;
+  }
+
+  /** The script of a scripted battle, to push states, queue answers or change the delay. */
+  battleScript(battleRoomId: string): BattleScript {
+    const script = this.battleScripts.get(battleRoomId);
+    if (script === undefined) throw new Error(`battle ${battleRoomId} is not scripted`);
+    return script;
   }
 
   /** Closes a battle room while the battle is still on. */
@@ -243,6 +266,10 @@ export class StandinRealtime {
   registerBattle(battleRoomId: string, room: StandinBattleRoom | undefined): void {
     if (room === undefined) this.battleRooms.delete(battleRoomId);
     else this.battleRooms.set(battleRoomId, room);
+  }
+
+  scriptedBattle(battleRoomId: string): BattleScript | undefined {
+    return this.battleScripts.get(battleRoomId);
   }
 
   private requireCharacter(characterId: string): CharacterSummary {
@@ -339,6 +366,7 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
     const issues = checkPayload(worldRoomClientPayloads, type, payload);
     this.realtime.record({ room: "world", roomId: this.roomId, characterId, type, payload, issues });
     if (issues !== null) return;
+    if (this.realtime.hub.answer(client, characterId, type, payload)) return;
     switch (type) {
       case "move":
         void this.move(client, payload as MovePayload);
@@ -352,6 +380,7 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
   }
 
   private async move(client: Client, step: MovePayload): Promise<void> {
+    await this.realtime.movement.receive(this.characterOf(client), step);
     const player = this.state.players.get(client.sessionId);
     if (player === undefined) return;
     const scripted = this.realtime.scriptedMoveRejections.shift();
@@ -446,7 +475,7 @@ interface BattleRoomOptions {
   playerName: string;
 }
 
-/** A one-player wild battle: every action plays a turn, `run` ends it. */
+/** A one-player wild battle (every action plays a turn, `run` ends it), or a scripted battle. */
 export abstract class StandinBattleRoom extends Room {
   protected abstract readonly realtime: StandinRealtime;
   private battleRoomId = "";
@@ -466,10 +495,16 @@ export abstract class StandinBattleRoom extends Room {
   }
 
   override onJoin(client: Client): void {
-    client.send("battle_state", this.battleState());
+    const script = this.realtime.scriptedBattle(this.battleRoomId);
+    const state = script?.attach({
+      broadcast: (type, payload) => this.broadcast(type, payload),
+      close: () => void this.disconnect(),
+    });
+    client.send("battle_state", state ?? this.battleState());
   }
 
   override onDispose(): void {
+    this.realtime.scriptedBattle(this.battleRoomId)?.dispose();
     this.realtime.registerBattle(this.battleRoomId, undefined);
   }
 
@@ -477,6 +512,11 @@ export abstract class StandinBattleRoom extends Room {
     const issues = checkPayload(battleRoomClientPayloads, type, payload);
     this.realtime.record({ room: "battle", roomId: this.roomId, characterId: this.characterId, type, payload, issues });
     if (issues !== null) return;
+    const script = this.realtime.scriptedBattle(this.battleRoomId);
+    if (script !== undefined) {
+      if (type === "battle_action") script.answer((replyType, replyPayload) => client.send(replyType, replyPayload));
+      return;
+    }
     if (this.finished) {
       client.send("battle_error", { message: "战斗已结束" });
       return;
@@ -510,19 +550,7 @@ export abstract class StandinBattleRoom extends Room {
       spectatorCount: 0,
       turnDeadlineAtMs: null,
       eventsLog: this.finished ? ["成功逃走了！"] : [],
-      settlement: this.finished
-        ? {
-            outcome: "escaped",
-            winnerRole: null,
-            goldAwarded: 0,
-            badgeAwarded: null,
-            rewardItemAwarded: null,
-            capturedPokemon: null,
-            levelUps: [],
-            evolutions: [],
-            blackoutRespawnMapId: null,
-          }
-        : null,
+      settlement: this.finished ? settlement({ outcome: "escaped" }) : null,
     });
   }
 }

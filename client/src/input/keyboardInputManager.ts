@@ -97,7 +97,8 @@ function isContentEditable(element: Element): boolean {
   return typeof flag === "boolean" ? flag : inheritsContentEditable(element);
 }
 
-function isTextEntry(value: unknown): boolean {
+/** Whether the event target is a field that takes typed text (the manager leaves its keys alone). */
+export function isTextEntry(value: unknown): boolean {
   const element = asElement(value);
   if (!element) return false;
   return textEntryTags.has(element.tagName.toUpperCase()) || isContentEditable(element);

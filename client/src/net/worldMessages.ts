@@ -144,7 +144,12 @@ export const worldMessageHandlers: Readonly<Record<string, WorldMessageHandler>>
   dev_set_lead_error: messageToast("队首切换被拒绝", "warning"),
   rpg_state: { handle: checked(RpgState, (state, context) => context.callbacks.onRpgStateChange?.(state)) },
   pc_state: { handle: checked(PcState, (state, context) => context.callbacks.onPcStateChange?.(state)) },
-  rpg_error: messageToast("操作未执行", "warning"),
+  rpg_error: {
+    handle(payload, context) {
+      context.toast(text(payload.message) ?? "操作未执行", "warning");
+      context.callbacks.onRpgError?.();
+    },
+  },
   npc_dialogue: {
     handle(payload, context) {
       if (payload.roleKind === "nurse_joy" && context.callbacks.isFastTextEnabled?.() === true) return;

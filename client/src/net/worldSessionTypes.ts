@@ -59,6 +59,8 @@ export interface WorldSessionCallbacks {
   onKickedByDuplicateLogin: (kick: DuplicateLoginKick) => void;
   onRpgStateChange?: (state: RpgState) => void;
   onPcStateChange?: (state: PcState) => void;
+  /** The server refused an RPG operation (after its warning toast). */
+  onRpgError?: () => void;
   isFastTextEnabled?: () => boolean;
   onChatHistory?: (messages: ChatMessage[]) => void;
   onChatMessage?: (message: ChatMessage) => void;

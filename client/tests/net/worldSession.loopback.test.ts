@@ -12,6 +12,8 @@ import {
   type WorldSession,
   type WorldSnapshot,
 } from "../../src/net";
+import { battleState, settlement } from "../../e2e/standin/battleFixtures";
+import { battleActionsOf, scriptExhaustedMessage } from "../../e2e/standin/battleScript";
 import { useStandin } from "../support/standin";
 import { waitFor } from "../support/waitFor";
 import { newWorldPlayer } from "../support/worldPlayer";
@@ -247,6 +249,41 @@ describe("world session over loopback", () => {
     expect(last(record.battleStates)).toBeNull();
     expect(realtime.received.filter((message) => message.room === "battle").map((message) => message.payload)).toEqual([
       { actionType: "run" },
+    ]);
+    session.logout();
+    expectOnlyValidMessages();
+  });
+
+  it("plays a scripted battle: states in answer to actions, pushed states, an error when the script runs out", async () => {
+    const player = await newPlayer();
+    const { session, record } = await enter(player);
+    const realtime = standin().rooms.realtime;
+    await waitFor(() => record.statuses.includes("connected"));
+
+    const battleRoomId = await realtime.startBattle(player.character.id, {
+      initial: battleState({ kind: "trainer", turn: 1 }),
+      replies: [battleState({ kind: "trainer", turn: 2, requestState: "switch" })],
+      replyDelayMs: 30,
+    });
+    await waitFor(() => record.battleStates.length === 1);
+    expect(record.battleStates[0]).toMatchObject({ battleRoomId, kind: "trainer", turn: 1 });
+    session.sendBattleAction({ actionType: "move", moveSlotIndex: 2 });
+    await waitFor(() => record.battleStates.length === 2);
+    expect(last(record.battleStates)).toMatchObject({ battleRoomId, turn: 2, requestState: "switch" });
+
+    realtime.battleScript(battleRoomId).push(battleState({ kind: "trainer", turn: 2, spectatorCount: 5 }));
+    await waitFor(() => record.battleStates.length === 3);
+    expect(last(record.battleStates)?.spectatorCount).toBe(5);
+
+    session.sendBattleAction({ actionType: "switch", partySlotIndex: 3 });
+    await waitFor(() => record.toasts.some(([text]) => text === scriptExhaustedMessage));
+    realtime.battleScript(battleRoomId).queueReplies(battleState({ phase: "finished", requestState: "finished", settlement: settlement() }));
+    session.sendBattleAction({ actionType: "forfeit" });
+    await waitFor(() => last(record.battleStates)?.phase === "finished");
+    expect(battleActionsOf(realtime.received, player.character.id)).toEqual([
+      { actionType: "move", moveSlotIndex: 2 },
+      { actionType: "switch", partySlotIndex: 3 },
+      { actionType: "forfeit" },
     ]);
     session.logout();
     expectOnlyValidMessages();

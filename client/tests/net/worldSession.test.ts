@@ -120,6 +120,7 @@ async function enter({ options = {}, dependencies = {}, maps = {} }: HarnessOpti
       onKickedByDuplicateLogin: record("kicked"),
       onRpgStateChange: record("rpgState"),
       onPcStateChange: record("pcState"),
+      onRpgError: record("rpgError"),
       onChatHistory: record("chatHistory"),
       onChatMessage: record("chatMessage"),
       onGmCommandResult: record("gmCommandResult"),
@@ -251,6 +252,15 @@ describe("world room messages", () => {
     const h = await enter();
     h.room.emit(type, payload);
     expect(h.toasts()).toEqual([[text, tone]]);
+  });
+
+  it("reports an RPG refusal to its callback after the toast", async () => {
+    const h = await enter();
+    h.room.emit("rpg_error", { message: "背包已满" });
+    expect(h.events.filter(([name]) => name === "toast" || name === "rpgError")).toEqual([
+      ["toast", "背包已满", "warning"],
+      ["rpgError"],
+    ]);
   });
 
   it("shows no toast for a hotbar update without notices", async () => {

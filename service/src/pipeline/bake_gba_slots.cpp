@@ -42,9 +42,17 @@ Result<LoadedGbaSlot> load_gba_slot(const BakeRun& run, RomSlotId slot, gba::Gba
   return loaded;
 }
 
+// Metatile sheets are 16 cells of 16 pixels wide.
+constexpr std::uint32_t kMetatileSheetWidth = 256;
+
 Result<void> write_sheets(const BakeRun& run, gba::DualLayerMetatileCanvases sheets, const std::string& stem) {
-  if (auto w = run.assets.write_webp(stem + "_bottom.webp", std::move(sheets.bottom)); !w) return w;
-  return run.assets.write_webp(stem + "_top.webp", std::move(sheets.top));
+  using codecs::pixel::RgbaImage;
+  const std::uint32_t height = sheets.height;
+  if (auto w = run.assets.write_webp(stem + "_bottom.webp", RgbaImage{kMetatileSheetWidth, height, std::move(sheets.bottom)});
+      !w) {
+    return w;
+  }
+  return run.assets.write_webp(stem + "_top.webp", RgbaImage{kMetatileSheetWidth, height, std::move(sheets.top)});
 }
 
 // Writes every file of `files` as `directory` + name + ".webp"; returns how many.
@@ -64,7 +72,7 @@ Result<std::uint64_t> bake_kanto_map_rows(const BakeRun& run, codecs::ByteSpan i
   std::uint64_t rows = 0;
   for (const KantoMapRow& row : kKantoMapRows) {
     if (row.primary >= headers.size() || row.secondary >= headers.size()) continue;
-    auto sheets = gba::draw_gba_dual_layer_metatile_canvases(
+    auto sheets = gba::render_gba_dual_layer_metatile_canvases(
         image, gba::GbaGame::FireRed, headers[row.primary], headers[row.secondary], std::nullopt);
     if (!sheets) return fail(std::move(sheets.error()));
     auto w = write_sheets(run, std::move(*sheets), "maps/kanto/" + std::string(row.name));
@@ -109,7 +117,7 @@ Result<void> bake_emerald_slot(BakeRun& run) {
   // The scan answers at least two headers.
   const std::optional<std::uint64_t> override =
       run.config.strict_anchor_check ? std::nullopt : std::optional<std::uint64_t>(16);
-  auto sheets = gba::draw_gba_dual_layer_metatile_canvases(
+  auto sheets = gba::render_gba_dual_layer_metatile_canvases(
       slot->bytes, gba::GbaGame::Emerald, slot->headers[0], slot->headers[1], override);
   if (!sheets) return fail(std::move(sheets.error()));
   if (auto w = write_sheets(run, std::move(*sheets), "maps/hoenn/general"); !w) return w;

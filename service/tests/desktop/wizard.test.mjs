@@ -89,6 +89,7 @@ test("the wizard picks five images, bakes them and opens on the baked cache at t
     assert.equal(result.bakeTextWhileBaking, "正在流式烘焙 5 卡带 2D 图集与叫声…");
 
     assert.equal(result.banner, null, result.banner ?? "");
+    assert.equal(result.openedOnLobby, true, "a finished bake opens the online tab");
     assert.equal(result.ready, true);
     const percents = result.events.map((event) => event.overallPercent);
     assert.ok(percents.length > 0);
@@ -111,6 +112,7 @@ test("the wizard picks five images, bakes them and opens on the baked cache at t
 
     const second = await runProbe(probe("reopen"), { dataHome: home.dir });
     assert.equal(second.code, 0);
+    assert.equal(second.result.openedOnLobby, true, "a lock found at start opens the online tab");
     assert.equal(second.result.ready, true);
     assert.equal(second.result.banner, null);
     assert.equal(second.result.readyLines[0], summary);

@@ -14,12 +14,21 @@ const waitFor = async (check, ms) => {
 const q = (selector) => document.querySelector(selector);
 const lines = (element) => (element ? element.innerText.split("\n").map((l) => l.trim()).filter(Boolean) : []);
 const readyView = () => q('[data-testid="rom-cache-ready-view"]');
+const lobby = () => q('[data-testid="account-lobby"]');
+const romTabButton = () => [...document.querySelectorAll("header button")].find((b) => /^5 卡带/.test(b.textContent));
+
+// With a lock the shell shows its online tab; the ready view is one click away on the ROM tab.
+async function openRomTab(result) {
+  result.openedOnLobby = Boolean(await waitFor(lobby, 10000));
+  romTabButton()?.click();
+  await waitFor(readyView, 10000);
+}
 
 async function reportReadyView(result) {
   result.ready = Boolean(readyView());
   result.banner = q('[data-testid="error-banner"]')?.textContent ?? null;
   result.readyLines = lines(readyView());
-  result.tabLabel = q("header button")?.textContent ?? null;
+  result.tabLabel = romTabButton()?.textContent ?? null;
   const images = [...document.querySelectorAll("img")];
   await waitFor(() => images.every((img) => img.complete), 10000);
   result.images = images.map((img) => ({ alt: img.alt, src: img.getAttribute("src"), naturalWidth: img.naturalWidth }));
@@ -54,14 +63,16 @@ async function pickAndBake() {
   await sleep(0);
   result.bakeTextWhileBaking = bakeButton()?.textContent ?? null;
   // Ends on the ready view, or on a failed bake (its banner and an idle bake button).
-  await waitFor(() => readyView() || (q('[data-testid="error-banner"]') && !bakeButton().disabled), 240000);
+  await waitFor(() => lobby() || (q('[data-testid="error-banner"]') && !bakeButton().disabled), 240000);
   observer.disconnect();
   await unlisten();
+  if (lobby()) await openRomTab(result);
   return reportReadyView(result);
 }
 
 if (WIZARD_STEP === "reopen") {
-  await waitFor(readyView, 10000);
-  return reportReadyView({});
+  const result = {};
+  await openRomTab(result);
+  return reportReadyView(result);
 }
 return pickAndBake();

@@ -1,7 +1,8 @@
 import type { BattlePartyMember } from "../../contract";
 import { HudIcon } from "../../media";
 import { BattleSpriteCard } from "./BattleSpriteCard";
-import { battleStatusBadge, type BattleSideView, hpBarTone, type SpriteOrientation } from "./battleRules";
+import { hpBarTone } from "../common";
+import { battleStatusBadge, type BattleSideView, type SpriteOrientation } from "./battleRules";
 
 export interface CombatantPanelProps {
   readonly view: BattleSideView;

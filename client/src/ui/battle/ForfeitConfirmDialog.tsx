@@ -13,7 +13,7 @@ const title = "确认投降此对战？（词条 5039）";
 /** Asks before a forfeit; Escape, the backdrop and "继续战斗" keep fighting. */
 export function ForfeitConfirmDialog({ kind, onConfirm, onCancel }: ForfeitConfirmDialogProps) {
   return (
-    <ModalFrame label={title} onClose={onCancel} captureEscape cardClassName="max-w-md border-rose-500/60">
+    <ModalFrame label={title} onClose={onCancel} captureEscape sizeClassName="max-h-[92dvh] max-w-md" cardClassName="border-rose-500/60">
       <h2 className="text-base font-bold text-rose-200">{title}</h2>
       <p className="mt-2 text-sm text-slate-300">{forfeitDialogText(kind)}</p>
       <div className="mt-4 flex justify-end gap-2">

@@ -61,13 +61,7 @@ export function battleStatusBadge(
   return { code: "alive", text: status.toUpperCase(), icon: "info", toneClass: "bg-slate-700/90 text-white" };
 }
 
-// ---- colours, percentages, clock ----
-
-export function hpBarTone(percent: number): "bg-emerald-400" | "bg-amber-400" | "bg-rose-500" {
-  if (percent > 50) return "bg-emerald-400";
-  if (percent > 20) return "bg-amber-400";
-  return "bg-rose-500";
-}
+// ---- percentages, clock, sprites ----
 
 export function shouldShowDamagePercent(level: DamagePercentageLevel, kind: BattleKind): boolean {
   if (level === 0) return false;

@@ -5,7 +5,6 @@ export {
   battleSpriteUrl,
   battleStatusBadge,
   formatBattleClock,
-  hpBarTone,
   shouldShowDamagePercent,
   typeAccentTable,
 } from "./battleRules";

@@ -31,6 +31,6 @@ export {
   windowPrimaryButtonClass,
   windowRowClass,
 } from "./windowParts";
-export { hpBarTone } from "./hpBarTone";
+export { type HpBarTone, hpBarTone } from "./hpBarTone";
 export { type LongPress, longPressDelayMs, useLongPress } from "./longPress";
 export { battleFrontSpritePath, PixelImage, type PixelImageProps } from "./PixelImage";

@@ -1,7 +1,7 @@
 import type { ChatSettings } from "../../contract";
 import { ChatLine, GmResultLine } from "./ChatLine";
 import { containsPingKeyword } from "./chatRules";
-import type { FeedItem } from "./feedItem";
+import type { FeedItem } from "../shell/feed";
 import { useStickToBottom } from "./useStickToBottom";
 
 export interface ChatMessageListProps {
@@ -32,8 +32,7 @@ export function ChatMessageList({ items, activeTabId, chatSettings, pingKeywords
       ) : (
         <ul aria-label="聊天消息">
           {items.map((item) => {
-            if (item.kind === "gm_result" && item.gm) return <GmResultLine key={item.key} gm={item.gm} />;
-            if (!item.chat) return null;
+            if (item.kind === "gm_result") return <GmResultLine key={item.key} gm={item.gm} />;
             return (
               <ChatLine
                 key={item.key}

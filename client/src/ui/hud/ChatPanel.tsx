@@ -7,7 +7,7 @@ import { ChatTabRow } from "./ChatTabRow";
 import { builtinTabSendChannel, customTabSendChannel, defaultTabId, listedFeedItems, pingKeywordsOf } from "./chatRules";
 import { type CustomTabDraft, editTabDraft, newTabDraft, saveCustomTabDraft } from "./customTabDraft";
 import { CustomTabEditor } from "./CustomTabEditor";
-import type { FeedItem } from "./feedItem";
+import type { FeedItem } from "../shell/feed";
 import { GmTemplates } from "./GmTemplates";
 import { usePingCue } from "./usePingCue";
 import { useRequestSeq } from "./useRequestSeq";

@@ -31,7 +31,7 @@ const padButtonClass =
 function DirectionPad({ onVirtualDirectionChange }: Pick<TouchControlsProps, "onVirtualDirectionChange">) {
   const release = () => onVirtualDirectionChange(null);
   return (
-    <div className="grid grid-cols-[repeat(3,3rem)] grid-rows-[repeat(3,3rem)]">
+    <div className="grid grid-cols-[repeat(3,auto)] grid-rows-[repeat(3,auto)]">
       {padButtons.map((button) => (
         <button
           key={button.direction}

@@ -12,7 +12,7 @@ import {
 } from "../../contract";
 import { ChatPanel, type SendChatOrGm, type WhisperTargetRequest } from "./ChatPanel";
 import { EncounterRateCard, encounterRowsOf } from "./EncounterRateCard";
-import type { FeedItem } from "./feedItem";
+import type { FeedItem } from "../shell/feed";
 import { QuickBar } from "./QuickBar";
 import { StringPackEditor } from "./StringPackEditor";
 import { stringPackText } from "./stringPackText";

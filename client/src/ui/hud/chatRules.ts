@@ -6,7 +6,7 @@ import {
   defaultChatTabs,
   normalizeChatChannel,
 } from "../../contract";
-import type { FeedItem } from "./feedItem";
+import type { FeedItem } from "../shell/feed";
 
 export const defaultTabId = "global";
 
@@ -28,8 +28,7 @@ export function visibleChannelsOf(activeTabId: string, customTabs: readonly Chat
 
 /** GM results are listed under every tab; chat lines when their resolved channel is shown. */
 export function isFeedItemListed(item: FeedItem, channels: ReadonlySet<string>): boolean {
-  if (item.kind === "gm_result") return item.gm !== undefined;
-  return item.chat !== undefined && channels.has(normalizeChatChannel(item.chat.channel));
+  return item.kind === "gm_result" || channels.has(normalizeChatChannel(item.chat.channel));
 }
 
 export function listedFeedItems(items: readonly FeedItem[], activeTabId: string, customTabs: readonly ChatTab[]) {
@@ -92,9 +91,19 @@ export function shouldPing(
   lastPingedKey: string | undefined,
   keywords: readonly string[],
   localCharacterId: string,
-): item is FeedItem {
-  if (item === undefined || item.kind !== "chat" || item.chat === undefined) return false;
+): item is FeedItem & { readonly kind: "chat" } {
+  if (item === undefined || item.kind !== "chat") return false;
   if (item.key === lastPingedKey) return false;
   if (localCharacterId !== "" && item.chat.senderCharacterId === localCharacterId) return false;
   return containsPingKeyword(item.chat.content, keywords);
+}
+
+/**
+ * Whether the feed grew by appending after the item that was newest before: that item is
+ * still there, or the feed was empty and holds one item now. A feed that is replaced (a
+ * history) answers false.
+ */
+export function isFeedAppend(items: readonly FeedItem[], previousNewestKey: string | undefined): boolean {
+  if (previousNewestKey === undefined) return items.length === 1;
+  return items.some((item) => item.key === previousNewestKey);
 }

@@ -174,6 +174,19 @@ export function useAccountLobby(
     })();
   };
 
+  const onRefreshServerStatus = useCallback(() => {
+    const current = statusGuard.begin();
+    update({ statusLoading: true });
+    servicesRef.current.fetchServerStatus().then(
+      (serverStatus) => {
+        if (current()) update({ serverStatus, statusLoading: false });
+      },
+      () => {
+        if (current()) update({ serverStatus: null, statusLoading: false });
+      },
+    );
+  }, [statusGuard, update]);
+
   const onSaveEndpoint = (event?: FormEvent) => {
     event?.preventDefault();
     hostRef.current.setErrorBanner(null);
@@ -201,6 +214,8 @@ export function useAccountLobby(
       wsField: resolved.wsBaseUrl,
       editorNotice: kept ? switchedNotice(resolved) : unchangedNotice(resolved),
     });
+    // The status held belongs to the server used before.
+    onRefreshServerStatus();
   };
 
   const onResetEndpoint = () => {
@@ -219,20 +234,8 @@ export function useAccountLobby(
         ? { text: "已恢复默认服务器地址：" + defaults.httpBaseUrl, tone: "info" }
         : unchangedNotice(resolved),
     });
+    onRefreshServerStatus();
   };
-
-  const onRefreshServerStatus = useCallback(() => {
-    const current = statusGuard.begin();
-    update({ statusLoading: true });
-    servicesRef.current.fetchServerStatus().then(
-      (serverStatus) => {
-        if (current()) update({ serverStatus, statusLoading: false });
-      },
-      () => {
-        if (current()) update({ serverStatus: null, statusLoading: false });
-      },
-    );
-  }, [statusGuard, update]);
 
   const enterWorld = useCallback(
     (character: CharacterSummary, queueTicketId?: string) => {

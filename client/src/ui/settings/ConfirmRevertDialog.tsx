@@ -1,4 +1,5 @@
 // The keep-or-revert question after a change of full screen or interface scale.
+import { useEffect, useRef } from "react";
 import { HudIcon } from "../../media";
 
 export const confirmRevertTitle = "影像模式已更新，请确认是否保留这些设置";
@@ -13,16 +14,22 @@ export interface ConfirmRevertDialogProps {
 }
 
 export function ConfirmRevertDialog({ open, remainingSeconds, summaryText, onKeep, onRevert }: ConfirmRevertDialogProps) {
+  const dialogRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (open) dialogRef.current?.focus({ preventScroll: true });
+  }, [open]);
   if (!open) return null;
   const seconds = Math.max(0, remainingSeconds);
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-950/60 p-4 backdrop-blur-sm">
       <div
+        ref={dialogRef}
         role="alertdialog"
+        tabIndex={-1}
         aria-modal="true"
         aria-labelledby="settings-revert-title"
         aria-describedby="settings-revert-summary"
-        className="flex w-full max-w-md flex-col gap-3 rounded-xl border border-amber-500/60 bg-slate-900 p-5 shadow-2xl"
+        className="flex w-full max-w-md flex-col gap-3 rounded-xl border border-amber-500/60 bg-slate-900 p-5 shadow-2xl outline-none"
       >
         <h3 id="settings-revert-title" className="flex items-center gap-2 text-base font-semibold text-amber-200">
           <HudIcon kind="stopwatch" size={18} />

@@ -45,7 +45,7 @@ function KeyCap({ text, waiting, onClick }: { text: string; waiting: boolean; on
   return (
     <button
       type="button"
-      className={`min-w-[5.5rem] rounded-md border px-2 py-1 font-mono text-xs ${
+      className={`min-w-16 rounded-md sm:min-w-[5.5rem] border px-2 py-1 font-mono text-xs ${
         waiting
           ? "animate-pulse border-amber-400 bg-amber-500/20 text-amber-100"
           : "border-slate-600 bg-slate-800 text-slate-100 hover:border-indigo-400"

@@ -185,9 +185,11 @@ export function SettingsModal(props: SettingsModalProps) {
   // while a key cap waits, Escape cancels the capture instead.
   useEscapeKeyCapture(open && capture.target === null, isTop, close);
 
+  const backdropRef = useRef<HTMLDivElement>(null);
   const cardRef = useRef<HTMLDivElement>(null);
   useEffect(() => {
-    if (open) cardRef.current?.focus({ preventScroll: true });
+    // The keep-or-revert dialog, shown again on reopening, keeps the focus it took.
+    if (open && !backdropRef.current?.contains(document.activeElement)) cardRef.current?.focus({ preventScroll: true });
   }, [open]);
 
   if (!open || drafts === null) return null;
@@ -324,6 +326,7 @@ export function SettingsModal(props: SettingsModalProps) {
   const compact = forceCompactMobileLayout;
   return (
     <div
+      ref={backdropRef}
       className="settings-modal-backdrop fixed inset-0 z-40 flex items-center justify-center bg-slate-950/75 p-4 backdrop-blur-sm"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) close();
@@ -348,7 +351,7 @@ export function SettingsModal(props: SettingsModalProps) {
           <button
             type="button"
             aria-label="关闭设置面板"
-            className="flex items-center gap-1 rounded-md px-2 py-1 text-sm text-slate-300 hover:bg-slate-800 hover:text-white"
+            className="flex shrink-0 items-center gap-1 whitespace-nowrap rounded-md px-2 py-1 text-sm text-slate-300 hover:bg-slate-800 hover:text-white"
             onClick={close}
           >
             <HudIcon kind="close" size={14} />
@@ -377,7 +380,7 @@ export function SettingsModal(props: SettingsModalProps) {
                   <HudIcon kind={settingsPageIcons[entry.id]} size={15} />
                   <span className="flex-1 truncate">{entry.labelZh}</span>
                   {entry.availability === "deferred" && (
-                    <span aria-hidden="true" className="hidden rounded bg-slate-700/70 px-1 text-[10px] text-slate-300 md:inline">
+                    <span aria-hidden="true" className="settings-tab-badge hidden rounded bg-slate-700/70 px-1 text-[10px] text-slate-300 md:inline">
                       二期
                     </span>
                   )}
@@ -390,19 +393,20 @@ export function SettingsModal(props: SettingsModalProps) {
             <p className="text-xs text-slate-400">
               {"词条 #" + currentPage?.stringId + " · 实时项即刻预览，影像模式改动触发 15 秒安全回滚确认"}
             </p>
+            {/* The message stays in view while the page scrolls, e.g. beside a key cap far down. */}
             {error !== null ? (
-              <p role="alert" className="rounded-md border border-red-500/60 bg-red-950/60 px-3 py-2 text-sm text-red-200">
+              <p role="alert" className="sticky top-0 z-10 rounded-md border border-red-500/60 bg-red-950 px-3 py-2 text-sm text-red-200 shadow-[0_-0.75rem_0_0_var(--color-slate-900)]">
                 {error}
               </p>
             ) : notice !== null ? (
-              <p role="status" className="rounded-md border border-sky-600/50 bg-sky-950/50 px-3 py-2 text-sm text-sky-200">
+              <p role="status" className="sticky top-0 z-10 rounded-md border border-sky-600/50 bg-sky-950 px-3 py-2 text-sm text-sky-200 shadow-[0_-0.75rem_0_0_var(--color-slate-900)]">
                 {notice}
               </p>
             ) : null}
             {pages[page]()}
           </section>
         </div>
-        <footer className="settings-modal-footer flex items-center justify-between gap-2 border-t border-slate-800 px-4 py-2.5">
+        <footer className="settings-modal-footer flex flex-wrap items-center justify-between gap-2 whitespace-nowrap border-t border-slate-800 px-4 py-2.5">
           <button
             type="button"
             className="rounded-lg border border-slate-700 px-3 py-1.5 text-sm text-slate-200 hover:bg-slate-800"

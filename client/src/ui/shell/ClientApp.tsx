@@ -10,6 +10,7 @@ import { audioManager, buildAppInfo } from "../../media";
 import type { ToastTone, WorldSession } from "../../net";
 import { createModalLayerStack, ModalLayerProvider } from "../common";
 import { AccountLobby, type AccountLobbyController, useAccountLobby } from "../lobby";
+import { forgetFailedAssetImages } from "../overworld";
 import { RomImportWizard, type RomImportShellTab, useRomImportWizard } from "../romImport";
 import { type CapturedKeyEvent, SettingsModal } from "../settings";
 import { type OverworldCaptureHandle, WorldView, type WorldViewProps } from "../world";
@@ -87,6 +88,11 @@ export function ClientApp({ services: serviceOverrides }: ClientAppProps = {}) {
   worldRef.current = world;
 
   const wizard = useRomImportWizard({ setErrorBanner, onSelectTab: setTab });
+  // A new lock manifest (a bake during this page's life): images that failed before may exist now.
+  const lockManifest = wizard.state.lockManifest;
+  useEffect(() => {
+    if (lockManifest !== null) forgetFailedAssetImages();
+  }, [lockManifest]);
 
   const lobby = useAccountLobby(
     {
@@ -243,6 +249,7 @@ export function ClientApp({ services: serviceOverrides }: ClientAppProps = {}) {
           pcState: world.state.pcState,
           battleState,
           pvpInvite: world.state.pvpInvite,
+          rpgErrorCount: world.state.rpgErrorCount,
           onDismissInvite: () => world.setPvpInvite(null),
           lastRejection: world.state.lastRejection,
           latestChatBubble: world.state.latestChatBubble,

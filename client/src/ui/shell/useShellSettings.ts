@@ -2,7 +2,7 @@
 // and handed to the audio manager, full screen and the world session as they change.
 import { type RefObject, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import {
-  type ClientSettings,
+  ClientSettings,
   type CustomStringPack,
   defaultClientSettings,
   type KeybindingConfig,
@@ -68,17 +68,31 @@ export function useShellSettings(deps: ShellSettingsDeps): ShellSettings {
     audioManager.updateSettings(sound);
   }, [sound]);
 
-  /** Applies and stores new settings at once, so that callbacks see them before the next render. */
-  const commit = useCallback((next: ClientSettings) => {
-    settingsRef.current = next;
-    setSettings(next);
-    saveClientSettings(next);
+  /**
+   * Applies and stores new settings at once, so that callbacks see them before the next render.
+   * A record that fails its check is refused whole: the held settings stay storable, so a bad
+   * change cannot make every later change go unsaved. Answers whether it was applied.
+   */
+  const commit = useCallback((next: ClientSettings): boolean => {
+    const checked = ClientSettings.check(next);
+    if (!checked.ok) return false;
+    settingsRef.current = checked.value;
+    setSettings(checked.value);
+    saveClientSettings(checked.value);
+    return true;
+  }, []);
+
+  /** The server answers whispers by the do-not-disturb state it was last told. */
+  const sendDndWhenChanged = useCallback((previous: ClientSettings, next: ClientSettings) => {
+    if (next.chat.dndEnabled !== previous.chat.dndEnabled || next.chat.dndAutoReply !== previous.chat.dndAutoReply) {
+      depsRef.current.session.setChatDnd(next.chat.dndEnabled, next.chat.dndAutoReply);
+    }
   }, []);
 
   const onApplySettings = useCallback(
     (next: ClientSettings, nextKeybindings: KeybindingConfig) => {
       const previous = settingsRef.current;
-      commit(next);
+      if (!commit(next)) return;
       setKeybindings(nextKeybindings);
       saveKeybindingConfig(nextKeybindings);
       audioManager.updateSettings(next.sound);
@@ -87,23 +101,24 @@ export function useShellSettings(deps: ShellSettingsDeps): ShellSettings {
           if (result.note !== undefined) depsRef.current.showToast(result.note, result.ok ? "info" : "warning");
         });
       }
-      if (next.chat.dndEnabled !== previous.chat.dndEnabled || next.chat.dndAutoReply !== previous.chat.dndAutoReply) {
-        depsRef.current.session.setChatDnd(next.chat.dndEnabled, next.chat.dndAutoReply);
-      }
+      sendDndWhenChanged(previous, next);
     },
-    [commit],
+    [commit, sendDndWhenChanged],
   );
 
   const onResetAllLocalCaches = useCallback(() => {
     clearClientSettings();
     clearKeybindingConfig();
+    const previous = settingsRef.current;
     const defaults = defaultClientSettings();
     settingsRef.current = defaults;
     setSettings(defaults);
     setKeybindings(keybindingPreset("quillet_classic"));
     audioManager.updateSettings(defaults.sound);
     void applyFullscreenPreference(false);
-  }, []);
+    // Defaults turn do-not-disturb off, so the server must stop auto-replying too.
+    sendDndWhenChanged(previous, defaults);
+  }, [sendDndWhenChanged]);
 
   const onUpdateQolPrefs = useCallback(
     (patch: Partial<QolPrefs>) => {
@@ -126,7 +141,7 @@ export function useShellSettings(deps: ShellSettingsDeps): ShellSettings {
     (patch: Partial<ClientSettings["chat"]>) => {
       const current = settingsRef.current;
       const chat = { ...current.chat, ...patch };
-      commit({ ...current, chat });
+      if (!commit({ ...current, chat })) return;
       if (patch.dndEnabled !== undefined || patch.dndAutoReply !== undefined) {
         depsRef.current.session.setChatDnd(chat.dndEnabled, chat.dndAutoReply);
       }

@@ -64,6 +64,7 @@ export interface WorldState {
   readonly pcState: PcState | null;
   readonly battleState: BattleState | null;
   readonly pvpInvite: PvpChallengeInvite | null;
+  readonly rpgErrorCount: number;
   readonly feedItems: readonly FeedItem[];
   readonly latestChatBubble: ChatBubble | null;
   readonly lastRejection: MoveRejection | null;
@@ -83,6 +84,7 @@ const clearedWorld = {
   pcState: null,
   battleState: null,
   pvpInvite: null,
+  rpgErrorCount: 0,
   feedItems: [],
   latestChatBubble: null,
   hubTab: null,
@@ -160,6 +162,7 @@ export function useWorldHost(deps: WorldHostDeps): WorldHost {
         }),
         onRpgStateChange: guard((rpgState: RpgState) => update({ rpgState })),
         onPcStateChange: guard((pcState: PcState) => update({ pcState })),
+        onRpgError: guard(() => update((previous) => ({ rpgErrorCount: previous.rpgErrorCount + 1 }))),
         onBattleStateChange: guard((battleState: BattleState | null) =>
           update((previous) =>
             battleState === null

@@ -62,7 +62,7 @@ export function WorldFooter(props: WorldFooterProps) {
     props.onVirtualDirectionChange(null);
   };
   return (
-    <footer className="landscape-hide-in-world flex flex-wrap items-center justify-between gap-3 rounded-xl border border-slate-800 bg-slate-900/70 px-3 py-2 text-xs text-slate-300">
+    <footer data-testid="world-footer" className="landscape-hide-in-world flex flex-wrap items-center justify-between gap-3 rounded-xl border border-slate-800 bg-slate-900/70 px-3 py-2 text-xs text-slate-300">
       <div className="min-w-0 space-y-1">
         <p>
           {"当前预设："}

@@ -61,6 +61,8 @@ export interface WorldViewProps {
   readonly pcState: PcState | null;
   readonly battleState: BattleState | null;
   readonly pvpInvite: PvpChallengeInvite | null;
+  /** Grows by one with each RPG refusal of the server. */
+  readonly rpgErrorCount: number;
   readonly onDismissInvite: () => void;
   readonly lastRejection: MoveRejection | null;
   readonly latestChatBubble: ChatBubble | null;

@@ -149,10 +149,14 @@ describe("turn actions", () => {
   });
 
   it("the battle hotbar shows key labels and sends the slot with the active member as target", () => {
-    const view = mount(battleState());
+    const keybindings = keybindingPreset("quillet_classic");
+    const view = mount(battleState(), {
+      keybindings: { ...keybindings, bindings: { ...keybindings.bindings, hotbar_1: ["KeyQ"], hotbar_2: [] } },
+    });
     fireEvent.click(button("对战快捷键 (1)"));
     const filled = button(/伤药/);
-    expect(filled).toHaveTextContent("×3");
+    expect(filled).toHaveTextContent(/^Q伤药×3$/);
+    expect(screen.getAllByRole("button", { name: /空槽/ })[0]).toHaveTextContent(/^2空槽$/);
     expect(screen.getAllByRole("button", { name: /空槽/ })).toHaveLength(8);
     for (const empty of screen.getAllByRole("button", { name: /空槽/ })) expect(empty).toBeDisabled();
     fireEvent.click(filled);
@@ -368,11 +372,14 @@ describe("settlement and replay", () => {
     expect(screen.getByText("第 3 回合")).toBeInTheDocument();
   });
 
-  it("steps every 550 ms with fast replay", () => {
-    playBattle({ fastBattleReplay: true });
+  it("steps every 550 ms with fast replay; the step timer goes with the view", () => {
+    const view = playBattle({ fastBattleReplay: true });
     fireEvent.click(button("快速回放 (3 帧)"));
     advance(550);
     expect(screen.getByText("第 2 回合")).toBeInTheDocument();
+    expect(vi.getTimerCount()).toBeGreaterThan(0);
+    view.unmount();
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it("a one-frame battle offers no replay", () => {

@@ -11,12 +11,12 @@ import {
   displayedBattleState,
   elapsedSeconds,
   formatBattleClock,
-  hpBarTone,
   isForfeitLocked,
   isForfeitOffered,
   moveAccentClass,
   shouldShowDamagePercent,
 } from "../../../src/ui/battle/battleRules";
+import { hpBarTone } from "../../../src/ui/common";
 import { moveButtonView, settlementView } from "../../../src/ui/battle/battleTexts";
 import { activeSummary, battleState, moveOption, settlement } from "../../../e2e/standin/battleFixtures";
 

@@ -325,4 +325,17 @@ describe("ping cue", () => {
     expect(ping).toHaveBeenCalledTimes(1);
     ping.mockRestore();
   });
+
+  it("does not ping the history that replaces the feed after world entry", async () => {
+    const { audioManager } = await import("../../../src/media");
+    const ping = vi.spyOn(audioManager, "playUiCue").mockImplementation(() => undefined);
+    const keywords = chatSettings({ wordPingKeywords: ["pika"] });
+    const view = renderHud({ chatSettings: keywords, feedItems: [] });
+    const history = [chatItem({ content: "pika 1" }), chatItem({ content: "pika 2" })];
+    view.update({ feedItems: history });
+    expect(ping).not.toHaveBeenCalled();
+    view.update({ feedItems: [...history, chatItem({ content: "pika 3" })] });
+    expect(ping).toHaveBeenCalledTimes(1);
+    ping.mockRestore();
+  });
 });

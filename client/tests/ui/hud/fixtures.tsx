@@ -8,7 +8,8 @@ import {
   type GmCommandResult,
   qolPrefsFromSettings,
 } from "../../../src/contract";
-import { type FeedItem, WorldHud, type WorldHudProps } from "../../../src/ui/hud";
+import { WorldHud, type WorldHudProps } from "../../../src/ui/hud";
+import type { FeedItem } from "../../../src/ui/shell/feed";
 
 export const localId = "0b6e4c3d-2a19-4f7e-8d5c-3b2a1f0e9d8c";
 export const otherId = "9a8b7c6d-5e4f-4a3b-b2c1-d0e9f8a7b6c5";

@@ -49,6 +49,21 @@ describe("signing in and registering", () => {
   });
 });
 
+describe("server status", () => {
+  it("is fetched when the tab opens, and a failed refresh puts the badge back to 检测中", async () => {
+    const server = fakeGameServer();
+    await renderShellOnLobby(server);
+    await signIn(server);
+    expect(server.services.fetchServerStatus).toHaveBeenCalledTimes(1);
+    expect(screen.getByText("在线畅通")).toBeInTheDocument();
+    vi.mocked(server.services.fetchServerStatus).mockRejectedValueOnce(new Error("down"));
+    click("刷新分线状态");
+    await settle();
+    expect(screen.getByText("检测中")).toBeInTheDocument();
+    expect(screen.queryByTestId("error-banner")).toBeNull();
+  });
+});
+
 describe("characters", () => {
   it("creates with the default rival when the rival field is emptied, and hides the create card at three", async () => {
     const server = fakeGameServer();
@@ -223,6 +238,15 @@ describe("the endpoint editor", () => {
     click("恢复默认");
     expect(screen.getByTestId("endpoint-notice")).toHaveTextContent(/^已恢复默认服务器地址：http/);
     expect(localStorage.getItem(serverEndpointOverrideKey)).toBeNull();
+  });
+
+  it("asks the new server for its status after a switch", async () => {
+    const { server } = await renderShellOnLobby();
+    expect(server.services.fetchServerStatus).toHaveBeenCalledTimes(1);
+    click("切换服务器地址");
+    fill("HTTP API 地址", "https://game.example.test");
+    click("保存并切换地址");
+    expect(server.services.fetchServerStatus).toHaveBeenCalledTimes(2);
   });
 
   it("says which address stays in use when the override cannot be stored", async () => {

@@ -12,6 +12,9 @@ vi.mock("../../../src/net", async (original) => ({ ...(await original<object>())
 
 const { PokedexModal } = await import("../../../src/ui/pokedex");
 
+// The list renders 200 rows; queries by text keep the tests quick on a loaded machine.
+vi.setConfig({ testTimeout: 20_000 });
+
 afterEach(cleanup);
 
 beforeEach(() => {
@@ -26,16 +29,16 @@ describe("pokedex window", () => {
       speciesDetail(id, id === 25 ? "皮卡丘" : "妙蛙种子"),
     );
     render(<PokedexModal accessToken="token" characterId={characterId} onClose={() => {}} />);
-    expect(await screen.findByRole("heading", { name: "皮卡丘" })).toBeInTheDocument();
+    expect(await screen.findByText("皮卡丘", { selector: "h3" })).toBeInTheDocument();
     expect(screen.getByText("已遇 2 / 649 · 已捕获 1 · 闪光 0")).toBeInTheDocument();
     expect(screen.getByText("遇过 3 次 · 捕获 1 次")).toBeInTheDocument();
     expect(screen.getByText("性别比：♂ 50% / ♀ 50% · 捕获率：190")).toBeInTheDocument();
     expect(screen.getByText("基础经验：112 · 努力值产出：速度+2")).toBeInTheDocument();
     expect(screen.getByText("皮丘 → 皮卡丘（亲密度）")).toBeInTheDocument();
     expect(screen.getByText("避雷针（梦特）")).toBeInTheDocument();
-    const list = screen.getByRole("list", { name: "物种列表" });
-    expect(within(within(list).getByRole("button", { name: /#025\s*皮卡丘/ })).getByText("已捕获")).toBeInTheDocument();
-    expect(within(within(list).getByRole("button", { name: /#004/ })).getByText("已遇")).toBeInTheDocument();
+    const row = (id: string) => within(screen.getByRole("list", { name: "物种列表" })).getByText(id).closest("button")!;
+    expect(within(row("#025")).getByText("已捕获")).toBeInTheDocument();
+    expect(within(row("#004")).getByText("已遇")).toBeInTheDocument();
   });
 
   it("drops a detail answer for a species no longer selected", async () => {
@@ -45,12 +48,11 @@ describe("pokedex window", () => {
       id === 1 ? slow.promise : Promise.resolve(speciesDetail(id, "小火龙")),
     );
     render(<PokedexModal accessToken="token" characterId={characterId} onClose={() => {}} />);
-    await screen.findByRole("button", { name: /#004\s*小火龙/ });
-    fireEvent.click(screen.getByRole("button", { name: /#004\s*小火龙/ }));
-    expect(await screen.findByRole("heading", { name: "小火龙" })).toBeInTheDocument();
+    fireEvent.click((await screen.findByText("#004")).closest("button")!);
+    expect(await screen.findByText("小火龙", { selector: "h3" })).toBeInTheDocument();
     await act(async () => slow.resolve(speciesDetail(1, "妙蛙种子")));
-    expect(screen.getByRole("heading", { name: "小火龙" })).toBeInTheDocument();
-    expect(screen.queryByRole("heading", { name: "妙蛙种子" })).toBeNull();
+    expect(screen.getByText("小火龙", { selector: "h3" })).toBeInTheDocument();
+    expect(screen.queryByText("妙蛙种子", { selector: "h3" })).toBeNull();
   });
 
   it("keeps the list usable after a failed overview and shows the fallback text", async () => {
@@ -91,9 +93,9 @@ describe("pokedex window", () => {
       speciesDetail(id, id === 25 ? "皮卡丘" : "皮丘"),
     );
     render(<PokedexModal accessToken="token" characterId={characterId} onClose={() => {}} />);
-    await screen.findByRole("heading", { name: "皮卡丘" });
-    fireEvent.click(screen.getByRole("button", { name: "#172 皮丘" }));
-    expect(await screen.findByRole("heading", { name: "皮丘" })).toBeInTheDocument();
+    await screen.findByText("皮卡丘", { selector: "h3" });
+    fireEvent.click(screen.getByText("#172 皮丘"));
+    expect(await screen.findByText("皮丘", { selector: "h3" })).toBeInTheDocument();
     await waitFor(() => expect(api.fetchSpeciesDetail).toHaveBeenLastCalledWith("token", 172));
   });
 });

@@ -172,12 +172,18 @@ describe("SettingsModal layout", () => {
 });
 
 describe("SettingsModal drafts and save", () => {
-  it("previews the volume, and cancelling hands back the applied sound without applying", () => {
+  it.each<[string, () => void]>([
+    ["取消", () => fireEvent.click(button("取消 (Cancel)"))],
+    ["the header's close button", () => fireEvent.click(button("关闭设置面板"))],
+    ["Escape", () => fireEvent.keyDown(window, { key: "Escape", code: "Escape" })],
+    ["a click on the backdrop", () => fireEvent.mouseDown(screen.getByRole("dialog").parentElement!)],
+  ])("previews the volume, and closing by %s hands back the applied sound without applying", (_name, closeWindow) => {
     const { calls } = renderWindow({ initialTab: "sound" });
     fireEvent.change(screen.getByRole("slider", { name: /主音量/ }), { target: { value: "20" } });
     expect(calls.preview).toHaveBeenLastCalledWith(expect.objectContaining({ masterVolume: 0.2 }));
     expect(screen.getByText("20%")).toBeInTheDocument();
-    fireEvent.click(button("取消 (Cancel)"));
+    closeWindow();
+    expect(screen.queryByRole("dialog")).toBeNull();
     expect(calls.apply).not.toHaveBeenCalled();
     expect(calls.preview).toHaveBeenLastCalledWith(defaultClientSettings().sound);
   });

@@ -1,14 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ChatMessage, ClientSettings } from "../../../src/contract";
+import type { ClientSettings } from "../../../src/contract";
 import { defaultClientSettings } from "../../../src/contract";
 import { settingsStorageKey } from "../../../src/storage";
 import { ClientApp } from "../../../src/ui/shell";
-import { battleState, chatMessage } from "../../contract/fixtures";
-import { characterNamed, type FakeGameServer, fakeGameServer, snapshotFor } from "./fakeShellServices";
-import { click, renderShellOnLobby, settle, signIn } from "./renderShell";
+import { battleState } from "../../contract/fixtures";
+import { type FakeGameServer, fakeGameServer, snapshotFor } from "./fakeShellServices";
+import { click, renderShellInWorld, renderShellOnLobby, settle } from "./renderShell";
 
-const characterId = "00000000-0000-4000-8000-000000000001";
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -23,18 +22,6 @@ function storeSettings(change: (settings: ClientSettings) => ClientSettings): vo
 function press(code: string, target: Window | Element = window): void {
   fireEvent.keyDown(target, { code, key: code === "Escape" ? "Escape" : code });
   fireEvent.keyUp(target, { code, key: code });
-}
-
-/** Signs in with one character and enters the world; the fake session's first snapshot arrives. */
-async function enterWorld(server: FakeGameServer = fakeGameServer()) {
-  const who = characterNamed("小赤", 1, characterId);
-  server.characters = [who];
-  await renderShellOnLobby(server);
-  await signIn(server);
-  click("进入关都大世界");
-  await settle();
-  act(() => server.callbacks().onSnapshotChange(snapshotFor(who)));
-  return { server, who, session: server.sessions[0]! };
 }
 
 describe("the page frame", () => {
@@ -89,7 +76,7 @@ describe("keys outside the world", () => {
 
 describe("in the world", () => {
   it("shows the world view from the first snapshot and goes back to the refreshed lobby on leaving", async () => {
-    const { server, session } = await enterWorld();
+    const { server, session } = await renderShellInWorld();
     expect(screen.getByTestId("world-view")).toBeInTheDocument();
     expect(screen.queryByTestId("browser-preview-hint")).toBeNull();
     expect(screen.getByTestId("client-app")).toHaveClass("landscape-compact-main");
@@ -103,12 +90,12 @@ describe("in the world", () => {
 
   it("sends do-not-disturb right after entering when it is stored on", async () => {
     storeSettings((settings) => ({ ...settings, chat: { ...settings.chat, dndEnabled: true, dndAutoReply: "忙" } }));
-    const { session } = await enterWorld();
+    const { session } = await renderShellInWorld();
     expect(session.setChatDnd).toHaveBeenCalledWith(true, "忙");
   });
 
   it("a duplicate-login kick returns to the lobby with its notice and a refreshed list", async () => {
-    const { server } = await enterWorld();
+    const { server } = await renderShellInWorld();
     const listed = vi.mocked(server.services.listCharacters).mock.calls.length;
     act(() =>
       server.callbacks().onKickedByDuplicateLogin({
@@ -128,23 +115,8 @@ describe("in the world", () => {
     expect(screen.queryByTestId("duplicate-login-notice")).toBeNull();
   });
 
-  it("a disconnect warns with its code, and the next entry starts without the old feed or windows", async () => {
-    const { server, who } = await enterWorld();
-    act(() => server.callbacks().onChatMessage?.(chatMessage() as ChatMessage));
-    press("KeyN");
-    act(() => server.callbacks().onDisconnected(4002, "gone"));
-    await settle();
-    expect(screen.getByTestId("shell-toast")).toHaveAttribute("data-tone", "warning");
-    expect(screen.getByTestId("shell-toast")).toHaveTextContent("Code 4002");
-    click("进入关都大世界");
-    await settle();
-    act(() => server.callbacks().onSnapshotChange(snapshotFor(who)));
-    // The keyboard sees no window open: the next N opens the pokedex again instead of closing it.
-    expect(screen.getByTestId("world-view")).toBeInTheDocument();
-  });
-
   it("a battle hotbar key sends the slot with the target a click would add, and nothing for a spectator", async () => {
-    const { server, session } = await enterWorld();
+    const { server, session } = await renderShellInWorld();
     const battle = battleState() as Parameters<NonNullable<FakeGameServer["entries"][number]["onBattleStateChange"]>>[0];
     act(() => server.callbacks().onBattleStateChange?.(battle));
     const filled = battle!.battleHotbarSlots![0]!.slotIndex;

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { ClientApp } from "../../../src/ui/shell";
-import { type FakeGameServer, fakeGameServer } from "./fakeShellServices";
+import { characterNamed, type FakeGameServer, fakeGameServer, snapshotFor } from "./fakeShellServices";
 
 /** Lets pending promises and the renders they cause run. */
 export async function settle(): Promise<void> {
@@ -31,4 +31,16 @@ export async function signIn(server: FakeGameServer, username = "red_01", passwo
   click("登录进入角色大厅");
   await settle();
   void server;
+}
+
+/** Signs in with one character and enters the world; the fake session's first snapshot arrives. */
+export async function renderShellInWorld(server: FakeGameServer = fakeGameServer()) {
+  const who = characterNamed("小赤", 1, "00000000-0000-4000-8000-000000000001");
+  server.characters = [who];
+  await renderShellOnLobby(server);
+  await signIn(server);
+  click("进入关都大世界");
+  await settle();
+  act(() => server.callbacks().onSnapshotChange(snapshotFor(who)));
+  return { server, who, session: server.sessions[0]! };
 }

@@ -102,7 +102,7 @@ describe("WorldView frame", () => {
     const settings = { ...base.settings, interface: { ...base.settings.interface, hideGui: true } };
     render(<WorldView {...base} settings={settings} />);
     expect(screen.queryByRole("navigation")).not.toBeInTheDocument();
-    expect(screen.queryByRole("contentinfo")).not.toBeInTheDocument();
+    expect(screen.queryByTestId("world-footer")).not.toBeInTheDocument();
     expect(screen.queryByText("快捷键栏")).not.toBeInTheDocument();
     expect(screen.getByTestId("overworld")).toBeInTheDocument();
     expect(screen.getByText("[DEV 仅开发环境] 一键切换队首验收跟随/降级：")).toBeInTheDocument();
@@ -115,6 +115,26 @@ describe("WorldView frame", () => {
     cleanup();
     render(<WorldView {...worldViewProps({ snapshot: worldSnapshot({ devToolsEnabled: true }) })} />);
     expect(screen.queryByText(/DEV 仅开发环境/)).not.toBeInTheDocument();
+  });
+});
+
+describe("WorldView windows", () => {
+  it("mounts the hotbar strip with the RPG state's slots and sends its slot actions as general", async () => {
+    const { parsedRpgState } = await import("./worldViewFixture");
+    const props = worldViewProps({ rpgState: parsedRpgState() });
+    render(<WorldView {...props} />);
+    fireEvent.click(screen.getByTitle(/^快捷键#1 \[1\]：伤药 ×3/));
+    expect(props.session.triggerHotbarSlot).toHaveBeenCalledWith("general", 1);
+  });
+
+  it("opens a community window only with its flag, a token and a character", () => {
+    const windows = { ...worldViewProps().windows, socialOpen: true };
+    render(<WorldView {...worldViewProps({ windows, accessToken: null })} />);
+    expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+    cleanup();
+    const props = worldViewProps({ windows });
+    render(<WorldView {...props} />);
+    expect(screen.getByRole("dialog")).toBeInTheDocument();
   });
 });
 
@@ -196,7 +216,7 @@ describe("WorldView starter dialog", () => {
 describe("WorldView footer", () => {
   it("writes the classic key hints and the running note", () => {
     render(<WorldView {...worldViewProps()} />);
-    const footer = screen.getByRole("contentinfo");
+    const footer = screen.getByTestId("world-footer");
     expect(footer).toHaveClass("landscape-hide-in-world");
     expect(footer.querySelector("p")?.textContent).toBe(
       "当前预设：quillet 经典（默认） · ↑↓←→ 移动 · Z 交互 · B 背包 · D 设置 · F11 截图 · F12 隐藏GUI （室外自动奔跑已就绪）",
@@ -210,7 +230,7 @@ describe("WorldView footer", () => {
         {...worldViewProps({ keybindings: keybindingPreset("wasd_modern"), snapshot: worldSnapshot({}, { allowRunning: false }) })}
       />,
     );
-    expect(screen.getByRole("contentinfo").querySelector("p")?.textContent).toBe(
+    expect(screen.getByTestId("world-footer").querySelector("p")?.textContent).toBe(
       "当前预设：WASD 现代预设 · WASD / ↑↓←→ 移动 · Z / Space 交互 · B 背包 · Esc 设置 · F11 截图 · F12 隐藏GUI （室内禁止跑步）",
     );
   });

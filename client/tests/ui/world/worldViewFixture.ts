@@ -88,6 +88,7 @@ export function worldViewProps(patch: Partial<WorldViewProps> = {}): WorldViewTe
     pcState: null,
     battleState: null,
     pvpInvite: null,
+    rpgErrorCount: 0,
     onDismissInvite: vi.fn(),
     lastRejection: null,
     latestChatBubble: null,
