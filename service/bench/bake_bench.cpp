@@ -159,14 +159,15 @@ EncodeFloor measure_encode_floor(const fs::path& cache) {
 }
 
 tessarel::Result<CacheLockManifest> bake_files(const SlotFiles& files, const fs::path& root,
-                                               const ExtractionConfig& config) {
+                                               const ExtractionConfig& config,
+                                               unsigned workers = default_encode_workers()) {
   const OpenSlotRom open = [&files](RomSlotId slot) -> tessarel::Result<tessarel::shell::ReadOnlyFile> {
     auto file = open_read_only(files.paths.at(slot));
     if (!file.is_open()) return tessarel::fail(tessarel::RomExtractorError::io("cannot open"));
     return file;
   };
   const EmitBakeProgress emit = [](const BakeProgressPayload&) {};
-  return bake_all_slots(root, config, open, emit);
+  return bake_all_slots(root, config, open, emit, workers);
 }
 
 // Resident memory of this process now, in KiB.
@@ -216,38 +217,60 @@ BakeMemory measure_bake_memory(const SlotFiles& files, const ExtractionConfig& c
   return received && status == 0 ? memory : BakeMemory{};
 }
 
+// One timed bake into `root`: its seconds and its manifest.
+struct TimedBake {
+  double seconds = 0;
+  std::optional<CacheLockManifest> manifest;
+};
+
+TimedBake timed_bake(benchmark::State& state, const SlotFiles& files, const fs::path& root,
+                     const ExtractionConfig& config, unsigned workers) {
+  const auto start = std::chrono::steady_clock::now();
+  auto manifest = bake_files(files, root, config, workers);
+  TimedBake timed{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), std::nullopt};
+  if (!manifest) state.SkipWithError(manifest.error().display().c_str());
+  else timed.manifest = std::move(*manifest);
+  return timed;
+}
+
+// Each iteration times the parallel bake (the timed figure), then, untimed for
+// the harness, a bake with one encode worker, the sequential encode floor taken
+// from the canvases that bake wrote (so that all three see the same machine
+// load) and the seal's flush of that cache.
 void BM_WholeBake(benchmark::State& state) {
   const ExtractionConfig config;
   const auto files = write_slot_files();
+  // Memory first, from a child of a process that has not baked yet, as at a user's first bake.
+  const BakeMemory memory = measure_bake_memory(*files, config);
   TempDir root;
+  const fs::path cache = versioned_cache_dir(root.path());
   double bake_seconds = 0;
+  double single_seconds = 0;
   double seal_seconds = 0;
   EncodeFloor floor;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    auto manifest = bake_files(*files, root.path(), config);
-    bake_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!manifest) state.SkipWithError(manifest.error().display().c_str());
-    benchmark::DoNotOptimize(manifest);
-    // The floor is taken right after each bake, from the canvases that bake
-    // encoded, so that both see the same machine load. Neither it nor removing
-    // the cache is part of the bake's time.
+    bake_seconds += timed_bake(state, *files, root.path(), config, default_encode_workers()).seconds;
     state.PauseTiming();
-    const EncodeFloor once = measure_encode_floor(versioned_cache_dir(root.path()));
+    fs::remove_all(cache);
+    const TimedBake single = timed_bake(state, *files, root.path(), config, 1);
+    single_seconds += single.seconds;
+    const EncodeFloor once = measure_encode_floor(cache);
     floor.seconds += once.seconds;
     floor.files = once.files;
-    if (manifest) seal_seconds += measure_seal_seconds(versioned_cache_dir(root.path()), *manifest);
-    fs::remove_all(versioned_cache_dir(root.path()));
+    if (single.manifest) seal_seconds += measure_seal_seconds(cache, *single.manifest);
+    fs::remove_all(cache);
     state.ResumeTiming();
   }
   const auto runs = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files->bytes));
+  state.counters["workers"] = static_cast<double>(default_encode_workers());
   state.counters["webp_files"] = static_cast<double>(floor.files);
+  state.counters["single_worker_s"] = single_seconds / runs;
   state.counters["encode_floor_s"] = floor.seconds / runs;
   state.counters["bake_per_floor"] = floor.seconds > 0 ? bake_seconds / floor.seconds : 0;
+  state.counters["single_per_floor"] = floor.seconds > 0 ? single_seconds / floor.seconds : 0;
   state.counters["seal_s"] = seal_seconds / runs;
   state.counters["seal_share"] = bake_seconds > 0 ? seal_seconds / bake_seconds : 0;
-  const BakeMemory memory = measure_bake_memory(*files, config);
   state.counters["rss_start_MiB"] = static_cast<double>(memory.at_start_kib) / 1024.0;
   state.counters["rss_peak_MiB"] = static_cast<double>(memory.peak_kib) / 1024.0;
 }
