@@ -8,22 +8,7 @@ import {
   useSocialOverviews,
 } from "../../../src/ui/shell/useSocialOverviews";
 import { guildOverview, ids, socialOverview } from "../../contract/fixtures";
-
-interface Deferred<T> {
-  readonly promise: Promise<T>;
-  resolve(value: T): void;
-  reject(error: unknown): void;
-}
-
-function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((yes, no) => {
-    resolve = yes;
-    reject = no;
-  });
-  return { promise, resolve, reject };
-}
+import { type Deferred, deferred } from "../../support/deferred";
 
 const none: SocialPreferences = { autoRejectFriendRequests: false, autoRejectGuildInvites: false, autoRejectDuelRequests: false };
 
