@@ -10,8 +10,9 @@
 
 #include "shell/gtk/run_desktop.hpp"
 
-// The test host: the same shell, plus a probe script run in the loaded page and
-// scripted answers for the file picker. Never shipped.
+// The test host: the same shell, plus a probe script run in the loaded page,
+// scripted answers for the file picker and a folder for the probe's snapshots.
+// Never shipped.
 int main(int argc, char** argv) {
   tessarel::shell::gtk::DesktopTestHooks hooks;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
       std::ostringstream ss;
       ss << in.rdbuf();
       hooks.probe_script = ss.str();
+    } else if (flag == "--snapshot-dir") {
+      hooks.snapshot_dir = argv[i + 1];
     } else if (flag == "--dialog-answers") {
       auto answers = nlohmann::json::parse(argv[i + 1], nullptr, false);
       if (answers.is_array()) {
