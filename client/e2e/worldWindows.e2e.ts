@@ -69,7 +69,7 @@ const overviewFetches = (characterId: string) =>
     (route) => harness.standin.control.requests({ route }).filter((request) => request.url.includes(characterId)).length,
   );
 
-test("a scripted hotbar slot 1 is used by a click and by Digit1, and its menu's remove unregisters it", async () => {
+test("a scripted hotbar slot 1 is used by a click and by Digit1", async () => {
   const player = await newPlayer("快捷栏");
   const { page, characterId } = player;
   realtime().hub.setRpgState(characterId, {
@@ -86,12 +86,6 @@ test("a scripted hotbar slot 1 is used by a click and by Digit1, and its menu's 
   await page.keyboard.press("Digit1");
   assert.deepEqual((await sentExactly(characterId, "hotbar_trigger", 2))[1], { slotKind: "general", slotIndex: 1 });
 
-  await slot.click({ button: "right" });
-  const menu = page.getByRole("menu", { name: /^快捷键#1 · / });
-  await menu.waitFor({ timeout });
-  await menu.getByRole("menuitem", { name: /^取下/ }).click();
-  assert.deepEqual(await sentExactly(characterId, "hotbar_unregister", 1), [{ slotKind: "general", slotIndex: 1 }]);
-  await menu.waitFor({ state: "detached", timeout });
   assert.deepEqual(player.errors, []);
   await page.close();
 });

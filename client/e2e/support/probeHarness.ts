@@ -5,9 +5,14 @@ import type { Page } from "playwright-core";
 import { startStandinServer, type StandinServer } from "../standin";
 import { buildClientForTests } from "./buildClient";
 import { type HeadlessChromium, launchHeadlessChromium } from "./chromium";
+import { recordPolicyViolations } from "./policyViolations";
 import { serveDirectory, type StaticServer } from "./staticServer";
 
-/** The stand-in, the client built against it and served on loopback, and headless Chromium. */
+/**
+ * The stand-in, the client built against it and served on loopback under the
+ * application's security policy, and headless Chromium whose pages record the
+ * policy's violations (see policyViolations).
+ */
 export interface ProbeHarness {
   readonly standin: StandinServer;
   readonly site: StaticServer;
@@ -34,6 +39,7 @@ export async function startProbeHarness(): Promise<ProbeHarness> {
     await buildClientForTests({ outDir: buildDir, gameServerHttpUrl: standin.httpBaseUrl });
     site = await serveDirectory(buildDir);
     browser = await launchHeadlessChromium();
+    await recordPolicyViolations(browser.context);
   } catch (error) {
     await stop();
     throw error;

@@ -11,6 +11,8 @@ import { generateSlotImages, makeDataHome, probeWithFixtures, repoRoot, runProbe
 const here = fileURLToPath(new URL(".", import.meta.url));
 const clientDir = join(repoRoot, "client");
 const appOrigin = "tessarel://localhost";
+// Node 20 has a global WebSocket only behind this flag; the stand-in's reconnection needs it.
+const websocketFlag = Number(process.versions.node.split(".")[0]) < 22 ? ["--experimental-websocket"] : [];
 
 const snapshotDir = join(process.env.TESSAREL_SCREENSHOT_DIR ?? "/tmp/tessarel-shots", "desktop");
 
@@ -19,7 +21,7 @@ const snapshotDir = join(process.env.TESSAREL_SCREENSHOT_DIR ?? "/tmp/tessarel-s
 async function startStandin() {
   const child = spawn(
     process.execPath,
-    ["--experimental-websocket", "--import", "./e2e/support/register-ts.mjs", "e2e/standin/cli.ts", "--allow-origin", appOrigin],
+    [...websocketFlag, "--import", "./e2e/support/register-ts.mjs", "e2e/standin/cli.ts", "--allow-origin", appOrigin],
     { cwd: clientDir, stdio: ["pipe", "pipe", "inherit"] },
   );
   const lines = createInterface({ input: child.stdout });
@@ -72,10 +74,11 @@ test("the whole path: the wizard bakes five images, the lobby signs up against t
     assert.equal(result.error, undefined, result.error);
     assert.deepEqual(
       result.steps,
-      ["wizard:ok", "verified:ok", "lobby:ok", "registered:ok", "created:ok", "entered:ok", "bag:ok", "pokedex:ok", "settings:ok", "chat:ok", "left:ok", "signed-out:ok"],
+      ["wizard:ok", "verified:ok", "lobby:ok", "registered:ok", "created:ok", "entered:ok", "overworld:ok", "bag:ok", "pokedex:ok", "settings:ok", "chat:ok", "left:ok", "signed-out:ok"],
       JSON.stringify(result),
     );
     assert.equal(result.openedOnLobby, true);
+    assert.deepEqual(result.policyViolations, []);
     assert.equal(result.endpointNotice, `已切换服务器地址：${standin.httpBaseUrl}（${standin.wsBaseUrl}）`);
     assert.equal(result.accountLine, "已登录账号：desktop_trainer（角色权限：player）· 角色槽位 0/3", JSON.stringify(result));
     assert.match(result.worldText, /1线/);

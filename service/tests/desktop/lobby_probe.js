@@ -117,9 +117,9 @@ try {
   // ---- the world ----
   card.querySelector("button").click();
   await waitFor(() => world() || banner(), 20000);
-  const canvas = await waitFor(() => q('[data-testid="overworld-canvas-host"] canvas'), 20000);
   result.worldText = world()?.innerText ?? null;
-  if (!step("entered", result.worldText !== null && canvas !== null)) return result;
+  if (!step("entered", result.worldText !== null)) return result;
+  if (!step("overworld", Boolean(await waitFor(() => q('[data-testid="overworld-canvas-host"] canvas'), 20000)))) return result;
   await sleep(800);
   await snapshot("06-world");
 
@@ -155,4 +155,5 @@ try {
 } catch (error) {
   result.error = String(error?.stack ?? error);
 }
+result.policyViolations = window.__policyViolations ?? null;
 return result;

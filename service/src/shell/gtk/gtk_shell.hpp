@@ -14,6 +14,7 @@ namespace tessarel::shell::gtk {
 // write PNG snapshots of the window's page into.
 struct DesktopTestHooks {
   std::string probe_script;
+  std::string start_script;  // run in the page before any of its own scripts
   std::vector<std::string> dialog_answers;  // "" answers a cancelled picker
   bool allow_automation = false;
   std::string snapshot_dir;  // empty: no snapshots
