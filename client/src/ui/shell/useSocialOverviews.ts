@@ -117,15 +117,19 @@ export function useSocialOverviews(deps: SocialOverviewDeps): SocialOverviews {
         showPreferences();
         return true;
       };
-      queue.tail = queue.tail.then(async () => {
+      const send = async () => {
         if (queue.generation !== generation) return;
+        let preferences: SocialPreferences;
         try {
-          const preferences = await services.updateSocialPreferences(token, character, patch);
-          if (settle(preferences)) showToast(socialPreferencesSavedText, "success");
+          preferences = await services.updateSocialPreferences(token, character, patch);
         } catch (error: unknown) {
           if (settle(null)) showToast(errorMessage(error, socialPreferencesFailedText), "warning");
+          return;
         }
-      });
+        if (settle(preferences)) showToast(socialPreferencesSavedText, "success");
+      };
+      // The next update waits for this one however it ends.
+      queue.tail = queue.tail.then(send).catch(() => undefined);
     },
     [showPreferences],
   );
