@@ -9,6 +9,7 @@ import { bag, boxMon, mon, pc, player, rpg } from "../tests/ui/hub/hubFixtures";
 import { seatBot, updateBot } from "./standin";
 import { createCharacter, enterWorld, goToLobby, registerAccount, uniqueUsername } from "./support/appFlows";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
+import { until } from "./support/until";
 
 const screenshotDir = process.env.TESSAREL_SCREENSHOT_DIR ?? "/tmp/tessarel-shots";
 const timeout = 10_000;
@@ -27,16 +28,6 @@ after(async () => {
 });
 
 const realtime = () => harness.standin.rooms.realtime;
-
-async function until<T>(probe: () => T | undefined, what: string): Promise<T> {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = probe();
-    if (value !== undefined) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-}
 
 /** The payloads of one message type the character's world room received. */
 function sent(characterId: string, type: string): unknown[] {

@@ -6,11 +6,14 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import type { CharacterSummary, PokedexEntry } from "../src/contract";
 import { speciesDetail } from "../tests/ui/pokedex/fixtures";
 import { enterWorldAsNewAccount } from "./support/appFlows";
+import { type LocalAssetServer, serveLocalAssets } from "./support/localAssets";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
+import { battleFrontSprite, silentCry } from "./support/syntheticSheets";
+import { until } from "./support/until";
 
 const shotDir = process.env.TESSAREL_SCREENSHOT_DIR ?? "/tmp/community-shots";
 const timeout = 15_000;
@@ -32,15 +35,23 @@ interface Entered {
   readonly errors: Error[];
 }
 
-async function enterAsNewPlayer(prefix: string, name: string): Promise<Entered> {
-  const page = await harness.openApp();
+/** The cache files the page finds: Pikachu's front sprite and cry; every other asset answers 404. */
+const cacheFiles = new Map<string, Buffer>([
+  ["sprites/battle/25_front.webp", battleFrontSprite([250, 210, 40, 255])],
+  ["audio/cries/25.wav", silentCry()],
+]);
+
+async function enterAsNewPlayer(prefix: string, name: string): Promise<Entered & LocalAssetServer> {
+  const page = await harness.browser.context.newPage();
+  const assets = await serveLocalAssets(page, cacheFiles);
+  await page.goto(`${harness.site.origin}/`);
   const errors: Error[] = [];
   page.on("pageerror", (error) => errors.push(error));
   await page.setViewportSize({ width: 1280, height: 900 });
   await enterWorldAsNewAccount(page, prefix, { name });
   const character = harness.standin.store.characterByName(name);
   assert.ok(character, `no character ${name}`);
-  return { page, character, errors };
+  return { page, character, errors, ...assets };
 }
 
 function dexEntry(speciesId: number, caught: boolean, extra: Partial<PokedexEntry> = {}): PokedexEntry {
@@ -58,12 +69,17 @@ function dexEntry(speciesId: number, caught: boolean, extra: Partial<PokedexEntr
 const toolbarButton = (page: Page, name: string) =>
   page.getByRole("navigation", { name: "大世界工具栏" }).getByRole("button", { name });
 
+async function spriteLoaded(image: Locator): Promise<boolean> {
+  await image.waitFor({ timeout });
+  return image.evaluate((element) => (element as HTMLImageElement).decode().then(() => (element as HTMLImageElement).naturalWidth === 64));
+}
+
 async function shot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: join(shotDir, `${name}.png`) });
 }
 
 test("the pokedex opens from the toolbar, searches by English name, shows a detail and follows an evolution node", async () => {
-  const { page, character, errors } = await enterAsNewPlayer("dex", "图鉴测试");
+  const { page, character, errors, requests } = await enterAsNewPlayer("dex", "图鉴测试");
   const entries = harness.standin.store.pokedexOf(character.id);
   for (const entry of [
     dexEntry(16, false),
@@ -78,6 +94,8 @@ test("the pokedex opens from the toolbar, searches by English name, shows a deta
   await dex.getByText("已遇 3 / 649 · 已捕获 1 · 闪光 1").waitFor({ timeout });
   // The first entry of the server's order is selected.
   await dex.getByRole("heading", { name: "波波" }).waitFor({ timeout });
+  // Its sprite is not in the cache and is hidden once it fails to load.
+  await dex.getByRole("img", { name: "波波" }).waitFor({ state: "detached", timeout });
   const list = dex.getByRole("list", { name: "物种列表" });
   assert.equal(await list.getByRole("listitem").count(), 200);
   await dex.getByText("共 649 条结果，已显示前 200 条，请用搜索或世代筛选定位").waitFor();
@@ -108,14 +126,28 @@ test("the pokedex opens from the toolbar, searches by English name, shows a deta
   await dex.getByText("遇过 3 次 · 捕获 1 次").waitFor();
   await dex.getByText("性别比：♂ 50% / ♀ 50% · 捕获率：190").waitFor();
   await dex.getByText("皮丘 → 皮卡丘（亲密度）").waitFor();
-  assert.equal(await dex.getByRole("img", { name: "皮卡丘" }).count(), 0, "a sprite that fails to load is hidden");
+  assert.ok(await spriteLoaded(dex.getByRole("img", { name: "皮卡丘" })), "the cached front sprite shows");
+  await dex.getByRole("button", { name: "试听叫声" }).click();
+  await until(() => requests.get("audio/cries/25.wav"), "the cry");
   await shot(page, "pokedex-detail");
+  await dex.getByText("代表升级招式").scrollIntoViewIfNeeded();
+  await shot(page, "pokedex-detail-lower");
 
   // An evolution node selects its species; the list keeps its filter.
   await dex.getByRole("button", { name: "#172 皮丘" }).click();
   await dex.getByRole("heading", { name: "皮丘" }).waitFor({ timeout });
   assert.equal(await dex.getByRole("searchbox").inputValue(), "  PIKA ");
   await dex.getByText("性别比：♂ 50% / ♀ 50% · 捕获率：190").waitFor();
+
+  // Letters typed into the search are text, not window keys (C opens the trainer card, N toggles this window).
+  await dex.getByRole("searchbox").fill("");
+  await dex.getByRole("searchbox").pressSequentially("pichu n");
+  assert.deepEqual(await list.getByRole("button").allTextContents(), []);
+  await dex.getByText("无匹配物种").waitFor();
+  await dex.getByRole("searchbox").fill("");
+  await dex.getByRole("searchbox").pressSequentially("pichu");
+  assert.deepEqual(await list.getByRole("button").allTextContents(), ["#172皮丘Pichu已遇"]);
+  assert.equal(await page.getByRole("dialog", { name: "训练家名片" }).count(), 0);
 
   await page.keyboard.press("Escape");
   await dex.waitFor({ state: "detached", timeout });
@@ -147,6 +179,7 @@ test("the trainer card saves a trimmed motto with favourite 25, refuses 0, 650 a
   await card.getByText("名片签名与展示精灵已保存").waitFor({ timeout });
   harness.standin.control.injectDelay("updateTrainerCard", 0);
   await card.getByText("展示：#025 皮卡丘").waitFor();
+  assert.ok(await spriteLoaded(card.getByRole("img", { name: "皮卡丘" })), "the favourite's sprite shows");
   assert.equal(saves().length, 1, "one save while saving");
   assert.deepEqual(saves()[0]?.body, { motto: "我要成为宝可梦大师！", favoriteSpeciesId: 25 });
   assert.equal(saves()[0]?.issues, null);
@@ -174,6 +207,23 @@ test("the trainer card saves a trimmed motto with favourite 25, refuses 0, 650 a
   assert.deepEqual(saves()[1]?.body, { motto: "我要成为宝可梦大师！", favoriteSpeciesId: null });
 
   await card.getByRole("button", { name: "关闭 (Esc)" }).click();
+  await card.waitFor({ state: "detached", timeout });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("N and C open and close the pokedex and the trainer card; the B key closes the topmost", async () => {
+  const { page, errors } = await enterAsNewPlayer("keys", "按键测试");
+  const dex = page.getByRole("dialog", { name: "全国图鉴" });
+  const card = page.getByRole("dialog", { name: "训练家名片" });
+  await page.keyboard.press("KeyN");
+  await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor({ timeout });
+  await page.keyboard.press("KeyN");
+  await dex.waitFor({ state: "detached", timeout });
+
+  await page.keyboard.press("KeyC");
+  await card.getByText("未设置展示精灵").waitFor({ timeout });
+  await page.keyboard.press("KeyX");
   await card.waitFor({ state: "detached", timeout });
   assert.deepEqual(errors, []);
   await page.close();
