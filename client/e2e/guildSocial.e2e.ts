@@ -65,6 +65,23 @@ const memberRow = (page: Page, name: string) => guildWindow(page).getByRole("lis
 const friendRow = (page: Page, name: string) => socialWindow(page).getByRole("listitem").filter({ hasText: name });
 const requestCount = (route: string) => control().requests({ route }).length;
 
+/** Opens the players tab of the hub and the player menu of `name`; the caller closes both. */
+async function openPlayerMenu(page: Page, name: string) {
+  await toolbarButton(page, "同屏切磋 / 观战").click();
+  const row = page.getByRole("dialog", { name: "RPG 中心" }).getByRole("listitem", { name });
+  await row.getByRole("button", { name: "玩家菜单" }).click();
+  const menu = page.getByRole("dialog", { name: `玩家菜单 · ${name}` });
+  await menu.waitFor({ timeout });
+  return menu;
+}
+
+async function closePlayerMenu(page: Page): Promise<void> {
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog", { name: /^玩家菜单/ }).waitFor({ state: "detached", timeout });
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog", { name: "RPG 中心" }).waitFor({ state: "detached", timeout });
+}
+
 async function shot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: join(shotDir, `${name}.png`) });
 }
@@ -80,7 +97,13 @@ test("a leader founds a guild, the other account accepts its invite, and role ga
   const member = await enterAsNewPlayer("成员小绿");
   const { page } = leader;
 
-  await toolbarButton(page, "公会").click();
+  // Without a guild the players list may not invite.
+  const before = await openPlayerMenu(page, member.name);
+  assert.equal(await before.getByRole("button", { name: /邀请加入公会/ }).isDisabled(), true);
+  await before.getByText("需会长/副会长").waitFor();
+  await closePlayerMenu(page);
+
+  await page.keyboard.press("KeyG");
   const window = guildWindow(page);
   await window.getByRole("heading", { name: "公会（Team · G）" }).waitFor({ timeout });
   await window.getByText("费用：1,000 金币（持有 3,000）").waitFor({ timeout });
@@ -98,6 +121,14 @@ test("a leader founds a guild, the other account accepts its invite, and role ga
   assert.deepEqual(created.body, { name: "真新镇冒险团", tag: "KNT", motto: "欢迎加入，友好交流！" });
   await window.getByRole("heading", { name: "[KNT] 真新镇冒险团" }).waitFor({ timeout });
   await window.getByText("成员 1/50 · 你的职位：会长").waitFor();
+  // The window hands each overview it reads to the shell: the players list now allows guild invitations.
+  await page.keyboard.press("KeyG");
+  await window.waitFor({ state: "detached", timeout });
+  const after = await openPlayerMenu(page, member.name);
+  assert.equal(await after.getByRole("button", { name: "邀请加入公会" }).isEnabled(), true);
+  await closePlayerMenu(page);
+  await toolbarButton(page, "公会").click();
+  await window.getByText("成员 1/50 · 你的职位：会长").waitFor({ timeout });
 
   await window.getByRole("textbox", { name: "邀请角色名" }).fill(` ${member.name} `);
   await window.getByRole("button", { name: "邀请入会" }).click();
@@ -135,6 +166,35 @@ test("a leader founds a guild, the other account accepts its invite, and role ga
   await noFurther("fetchGuildOverview", reads, "no refresh after a refused change");
   await shot(page, "guild-refused");
 
+  // A draft of the message survives the read that follows another change, and is saved as typed.
+  const motd = window.getByRole("textbox", { name: "公会公告" });
+  await motd.fill("  今晚八点常磐森林集合  ");
+  await memberRow(page, member.name).getByRole("button", { name: "升为副会长" }).click();
+  await toast(page, `已将「${member.name}」设为副会长`).waitFor({ timeout });
+  await memberRow(page, member.name).getByRole("button", { name: "降为成员" }).waitFor({ timeout });
+  assert.equal(await motd.inputValue(), "  今晚八点常磐森林集合  ");
+  await window.getByRole("button", { name: "保存公告" }).click();
+  await toast(page, "公会公告（MOTD）已更新").waitFor({ timeout });
+  assert.deepEqual(control().lastRequest("updateGuildMotd").body, { motto: "今晚八点常磐森林集合" });
+  await page.waitForFunction(
+    (text) => document.querySelector<HTMLInputElement>('[aria-label="公会公告"]')?.value === text,
+    "今晚八点常磐森林集合",
+    { timeout },
+  );
+
+  // The officer manages the message and invitations, may not act on the leader, and leaves.
+  await memberWindow.getByRole("button", { name: "刷新" }).click();
+  await memberWindow.getByText("成员 2/50 · 你的职位：副会长").waitFor({ timeout });
+  assert.equal(await memberWindow.getByRole("textbox", { name: "公会公告" }).inputValue(), "今晚八点常磐森林集合");
+  await memberWindow.getByRole("textbox", { name: "邀请角色名" }).waitFor();
+  assert.equal(await memberRow(member.page, leader.name).getByRole("button").count(), 0);
+  await shot(member.page, "guild-officer");
+  await memberWindow.getByRole("button", { name: "退出公会" }).click();
+  await toast(member.page, "你已退出当前公会").waitFor({ timeout });
+  await memberWindow.getByRole("heading", { name: "公会（Team · G）" }).waitFor({ timeout });
+  await window.getByRole("button", { name: "刷新" }).click();
+  await window.getByText("成员 1/50 · 你的职位：会长").waitFor({ timeout });
+
   await window.getByRole("button", { name: "解散公会" }).click();
   await window.getByText("确认解散公会？此操作不可撤销。").waitFor();
   await window.getByRole("button", { name: "取消" }).click();
@@ -157,7 +217,7 @@ test("friend requests both ways, a mutual request, a block without a reason and 
   const bob = await enterAsNewPlayer("好友小蓝");
   const { page } = alice;
 
-  await toolbarButton(page, "好友").click();
+  await page.keyboard.press("KeyV");
   const window = socialWindow(page);
   await window.getByText("暂无好友。可输入对方角色名或点击同屏玩家菜单添加好友。").waitFor({ timeout });
   await window.getByRole("textbox", { name: "好友角色名" }).fill(` ${bob.name} `);
@@ -183,6 +243,13 @@ test("friend requests both ways, a mutual request, a block without a reason and 
   await friendRow(page, bob.name).getByText("真新镇 主角家 2F · 1线").waitFor({ timeout });
   await window.getByText("好友 1/100").waitFor();
   await shot(page, "social-friends");
+  // The shell keeps the overview the window read: the players list knows the friend.
+  await page.keyboard.press("KeyV");
+  await window.waitFor({ state: "detached", timeout });
+  const menu = await openPlayerMenu(page, bob.name);
+  await menu.getByRole("button", { name: "移除好友" }).waitFor();
+  await closePlayerMenu(page);
+  await toolbarButton(page, "好友").click();
 
   // A request to someone who already asked makes both friends at once.
   await friendRow(page, bob.name).getByRole("button", { name: "移除" }).click();
