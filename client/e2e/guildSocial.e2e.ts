@@ -103,10 +103,16 @@ test("a leader founds a guild, the other account accepts its invite, and role ga
   await before.getByText("需会长/副会长").waitFor();
   await closePlayerMenu(page);
 
+  // Without an overview (the read failed) the founding view shows the default fee.
+  control().scriptNext("fetchGuildOverview", { status: 500, text: "boom" });
   await page.keyboard.press("KeyG");
   const window = guildWindow(page);
   await window.getByRole("heading", { name: "公会（Team · G）" }).waitFor({ timeout });
+  await window.getByRole("alert").getByText("服务端请求失败 (HTTP 500)").waitFor({ timeout });
+  await window.getByText("费用：15,000 金币（持有 3,000）").waitFor();
+  await window.getByRole("button", { name: "刷新" }).click();
   await window.getByText("费用：1,000 金币（持有 3,000）").waitFor({ timeout });
+  assert.equal(await window.getByRole("alert").count(), 0);
   await window.getByText("暂无待处理的公会邀请").waitFor();
   await window.getByPlaceholder("例如：真新镇冒险团").fill("  真新镇冒险团 ");
   const tag = window.getByPlaceholder("KNT");
@@ -156,6 +162,9 @@ test("a leader founds a guild, the other account accepts its invite, and role ga
   assert.equal(await memberRow(page, leader.name).getByRole("button").count(), 0, "the leader's own row has no actions");
   await memberRow(page, member.name).getByText("真新镇 主角家 2F · 1线").waitFor();
   await shot(page, "guild-members");
+  await page.setViewportSize({ width: 720, height: 600 });
+  await shot(page, "guild-narrow");
+  await page.setViewportSize({ width: 1280, height: 900 });
 
   // A refused change shows the server's message and reads nothing again.
   control().scriptNext("setGuildMemberRole", { status: 409, json: errorEnvelope("GUILD_ROLE_CONFLICT", "该成员的职位已被其他管理者修改") });
@@ -273,6 +282,9 @@ test("friend requests both ways, a mutual request, a block without a reason and 
   await window.getByRole("tab", { name: "黑名单 (1/100)" }).waitFor();
   await window.getByRole("tab", { name: "好友列表 (0)" }).waitFor();
   await shot(page, "social-blocks");
+  await page.setViewportSize({ width: 720, height: 600 });
+  await shot(page, "social-narrow");
+  await page.setViewportSize({ width: 1280, height: 900 });
   await friendRow(page, bob.name).getByRole("button", { name: "解除拉黑" }).click();
   await toast(page, `已将「${bob.name}」移出黑名单`).waitFor({ timeout });
   await window.getByText("黑名单为空").waitFor({ timeout });
@@ -294,6 +306,16 @@ test("friend requests both ways, a mutual request, a block without a reason and 
   await window.waitFor({ state: "detached", timeout });
   assert.equal(await page.getByPlaceholder("私聊目标角色名").inputValue(), bob.name);
   assert.equal(await page.getByRole("combobox", { name: "发送频道" }).inputValue(), "whisper");
+
+  // Once the friend has left the world, the row reads offline and 私聊 is disabled.
+  await bob.page.keyboard.press("Escape");
+  await bobWindow.waitFor({ state: "detached", timeout });
+  await toolbarButton(bob.page, "存盘返回选角").click();
+  await bob.page.getByTestId("account-lobby").waitFor({ timeout });
+  await until(() => (realtime().worldSeatOf(bob.characterId) === undefined ? true : undefined), "the seat to be released");
+  await toolbarButton(page, "好友").click();
+  await friendRow(page, bob.name).getByText("离线", { exact: true }).waitFor({ timeout });
+  assert.equal(await friendRow(page, bob.name).getByRole("button", { name: "私聊" }).isDisabled(), true);
 
   await leave(alice);
   await leave(bob);

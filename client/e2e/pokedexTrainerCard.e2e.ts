@@ -9,6 +9,7 @@ import { after, before, test } from "node:test";
 import type { Locator, Page } from "playwright-core";
 import type { CharacterSummary, PokedexEntry } from "../src/contract";
 import { speciesDetail } from "../tests/ui/pokedex/fixtures";
+import { errorEnvelope } from "./standin/refusal";
 import { enterWorldAsNewAccount } from "./support/appFlows";
 import { type LocalAssetServer, serveLocalAssets } from "./support/localAssets";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
@@ -132,6 +133,9 @@ test("the pokedex opens from the toolbar, searches by English name, shows a deta
   await shot(page, "pokedex-detail");
   await dex.getByText("代表升级招式").scrollIntoViewIfNeeded();
   await shot(page, "pokedex-detail-lower");
+  await page.setViewportSize({ width: 720, height: 600 });
+  await shot(page, "pokedex-narrow");
+  await page.setViewportSize({ width: 1280, height: 900 });
 
   // An evolution node selects its species; the list keeps its filter.
   await dex.getByRole("button", { name: "#172 皮丘" }).click();
@@ -185,6 +189,9 @@ test("the trainer card saves a trimmed motto with favourite 25, refuses 0, 650 a
   assert.equal(saves()[0]?.issues, null);
   assert.equal(await motto.inputValue(), "我要成为宝可梦大师！");
   await shot(page, "trainer-card");
+  await page.setViewportSize({ width: 720, height: 600 });
+  await shot(page, "trainer-card-narrow");
+  await page.setViewportSize({ width: 1280, height: 900 });
 
   for (const typed of ["0", "650"]) {
     await favorite.fill(typed);
@@ -201,10 +208,21 @@ test("the trainer card saves a trimmed motto with favourite 25, refuses 0, 650 a
   await card.getByText("展示：#025 皮卡丘").waitFor();
   await shot(page, "trainer-card-refused");
 
+  // A failed save keeps the fields as typed and the card as it was.
+  harness.standin.control.scriptNext("updateTrainerCard", { status: 500, text: "boom" });
+  await motto.fill("新的签名");
+  await favorite.fill("150");
+  await saveButton.click();
+  await card.getByText("服务端请求失败 (HTTP 500)").waitFor({ timeout });
+  assert.deepEqual([await motto.inputValue(), await favorite.inputValue()], ["新的签名", "150"]);
+  await card.getByText("展示：#025 皮卡丘").waitFor();
+  assert.equal(saves().length, 2);
+  await motto.fill("我要成为宝可梦大师！");
+
   await favorite.fill("");
   await saveButton.click();
   await card.getByText("未设置展示精灵").waitFor({ timeout });
-  assert.deepEqual(saves()[1]?.body, { motto: "我要成为宝可梦大师！", favoriteSpeciesId: null });
+  assert.deepEqual(saves()[2]?.body, { motto: "我要成为宝可梦大师！", favoriteSpeciesId: null });
 
   await card.getByRole("button", { name: "关闭 (Esc)" }).click();
   await card.waitFor({ state: "detached", timeout });
@@ -212,12 +230,21 @@ test("the trainer card saves a trimmed motto with favourite 25, refuses 0, 650 a
   await page.close();
 });
 
-test("N and C open and close the pokedex and the trainer card; the B key closes the topmost", async () => {
+test("N and C open and close the pokedex and the trainer card; the B key and Escape close only the topmost", async () => {
   const { page, errors } = await enterAsNewPlayer("keys", "按键测试");
   const dex = page.getByRole("dialog", { name: "全国图鉴" });
   const card = page.getByRole("dialog", { name: "训练家名片" });
+  // A failed progress read leaves the list, search and details working without marks.
+  harness.standin.control.scriptNext("fetchPokedex", { status: 500, text: "boom" });
   await page.keyboard.press("KeyN");
   await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor({ timeout });
+  await dex.getByRole("alert").getByText("服务端请求失败 (HTTP 500)").waitFor({ timeout });
+  await dex.getByText("已遇 0 / 649 · 已捕获 0 · 闪光 0").waitFor();
+  // A failed detail shows its error and keeps the detail shown before.
+  harness.standin.control.scriptNext("fetchSpeciesDetail", { status: 404, json: errorEnvelope("SPECIES_NOT_FOUND", "未找到该宝可梦") });
+  await dex.getByRole("list", { name: "物种列表" }).getByRole("button", { name: /#004/ }).click();
+  await dex.getByRole("alert").getByText("未找到该宝可梦").waitFor({ timeout });
+  await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor();
   await page.keyboard.press("KeyN");
   await dex.waitFor({ state: "detached", timeout });
 
@@ -225,6 +252,18 @@ test("N and C open and close the pokedex and the trainer card; the B key closes 
   await card.getByText("未设置展示精灵").waitFor({ timeout });
   await page.keyboard.press("KeyX");
   await card.waitFor({ state: "detached", timeout });
+
+  // With the card open over the pokedex, one Escape closes the card only.
+  await page.keyboard.press("KeyN");
+  await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor({ timeout });
+  await page.keyboard.press("KeyC");
+  await card.getByText("未设置展示精灵").waitFor({ timeout });
+  await page.keyboard.press("Escape");
+  await card.waitFor({ state: "detached", timeout });
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal(await dex.isVisible(), true, "the pokedex stays open under the card");
+  await page.keyboard.press("Escape");
+  await dex.waitFor({ state: "detached", timeout });
   assert.deepEqual(errors, []);
   await page.close();
 });
