@@ -10,6 +10,7 @@ import type { Page } from "playwright-core";
 import { rpg } from "../tests/ui/hub/hubFixtures";
 import { errorEnvelope } from "./standin/refusal";
 import { enterWorldAsNewAccount } from "./support/appFlows";
+import { policyViolations } from "./support/policyViolations";
 import { type SeparateUsersHarness, startSeparateUsersHarness } from "./support/probeHarness";
 import { until } from "./support/until";
 
@@ -53,6 +54,7 @@ async function enterAsNewPlayer(name: string): Promise<Player> {
 
 async function leave(player: Player): Promise<void> {
   assert.deepEqual(player.errors, []);
+  assert.deepEqual(await policyViolations(player.page), []);
   await player.page.context().close();
 }
 

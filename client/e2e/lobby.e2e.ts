@@ -73,7 +73,7 @@ test("registration shows the account line; a wrong password shows the server's m
   await page.close();
 });
 
-test("an empty rival gives 青绿, three characters hide the create card, and the world opens", async () => {
+test("an empty rival gives 青绿, three characters hide the create card, and the overworld opens", async () => {
   const page = await openLobby();
   const username = uniqueUsername("cards");
   await registerAccount(page, username, password);
@@ -86,7 +86,14 @@ test("an empty rival gives 青绿, three characters hide the create card, and th
   await shot(page, "lobby-signed-in");
 
   await enterWorld(page, "小赤");
+  await page.getByTestId("overworld-canvas-host").locator("canvas").waitFor({ timeout: 15_000 });
+  await page.waitForTimeout(500);
   await shot(page, "world-entered");
+  const download = page.waitForEvent("download");
+  await page.keyboard.press("F11");
+  const fileName = (await download).suggestedFilename();
+  assert.match(fileName, /^tessarel-capture-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.png$/);
+  assert.equal(await page.getByTestId("shell-toast").textContent().then((text) => text?.replace(/关闭$/, "")), "已保存大世界画布截图 PNG（" + fileName + "）。");
   await signOut(page);
   await page.close();
 });

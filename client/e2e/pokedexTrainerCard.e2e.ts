@@ -12,6 +12,7 @@ import { speciesDetail } from "../tests/ui/pokedex/fixtures";
 import { errorEnvelope } from "./standin/refusal";
 import { enterWorldAsNewAccount } from "./support/appFlows";
 import { type LocalAssetServer, serveLocalAssets } from "./support/localAssets";
+import { policyViolations } from "./support/policyViolations";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
 import { battleFrontSprite, silentCry } from "./support/syntheticSheets";
 import { until } from "./support/until";
@@ -156,6 +157,7 @@ test("the pokedex opens from the toolbar, searches by English name, shows a deta
   await page.keyboard.press("Escape");
   await dex.waitFor({ state: "detached", timeout });
   assert.deepEqual(errors, []);
+  assert.deepEqual(await policyViolations(page), []);
   await page.close();
 });
 
@@ -227,6 +229,7 @@ test("the trainer card saves a trimmed motto with favourite 25, refuses 0, 650 a
   await card.getByRole("button", { name: "关闭 (Esc)" }).click();
   await card.waitFor({ state: "detached", timeout });
   assert.deepEqual(errors, []);
+  assert.deepEqual(await policyViolations(page), []);
   await page.close();
 });
 
@@ -265,5 +268,6 @@ test("N and C open and close the pokedex and the trainer card; the B key and Esc
   await page.keyboard.press("Escape");
   await dex.waitFor({ state: "detached", timeout });
   assert.deepEqual(errors, []);
+  assert.deepEqual(await policyViolations(page), []);
   await page.close();
 });

@@ -7,6 +7,7 @@ import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import type { StandinServer } from "./standin";
 import type { HeadlessChromium } from "./support/chromium";
+import { policyViolations } from "./support/policyViolations";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
 import type { StaticServer } from "./support/staticServer";
 
@@ -28,13 +29,14 @@ after(async () => {
 
 const openProbe = () => harness.openProbe();
 
-test("the built client page loads without script errors", async () => {
+test("the built client page loads without script errors or security policy violations", async () => {
   const page = await browser.context.newPage();
   const errors: Error[] = [];
   page.on("pageerror", (error) => errors.push(error));
   await page.goto(`${site.origin}/`);
   await page.getByTestId("app-title").waitFor();
   assert.deepEqual(errors, []);
+  assert.deepEqual(await policyViolations(page), []);
   await page.close();
 });
 

@@ -5,6 +5,7 @@ import { after, before, test } from "node:test";
 import type { Page } from "playwright-core";
 import type { CharacterSummary } from "../src/contract";
 import type { WorldView } from "./probe/probe";
+import { policyViolations } from "./support/policyViolations";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
 
 let harness: ProbeHarness;
@@ -103,5 +104,7 @@ test("a page enters the world, walks, and survives dropped connections", async (
   assert.equal(received[received.length - 1]?.type, "logout");
   assert.deepEqual(received.filter((message) => message.issues !== null), []);
   assert.deepEqual(errors, []);
+  // Room state and messages were decoded without an eval the policy refuses.
+  assert.deepEqual(await policyViolations(page), []);
   await page.close();
 });

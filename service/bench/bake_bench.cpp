@@ -5,7 +5,8 @@
 // Platinum of 128 MiB. Beside it, measured in the same run, the encode floor:
 // the time libwebp alone takes to encode the same canvases with the same
 // settings. Also the FireRed step's pieces on the 16 MiB image: one full
-// metatile pair and the two sprite-table scans.
+// metatile pair and the two sprite-table scans. And the cost of the bake's seal,
+// which flushes the whole cache to the disk before the lock is renamed into place.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -27,6 +28,7 @@
 #include "containers/gba/overworld_sprites.hpp"
 #include "containers/gba/tileset_discovery.hpp"
 #include "pipeline/bake_all_slots.hpp"
+#include "pipeline/cache_lock.hpp"
 #include "pipeline/cache_paths.hpp"
 #include "support/bakeable_ds_images.hpp"
 #include "support/ds_slot_images.hpp"
@@ -112,7 +114,26 @@ std::unique_ptr<SlotFiles> write_slot_files() {
         kHeartGoldSoulSilverReferenceSize);
   write(RomSlotId::slot5_platinum, build_bakeable_platinum_image(), kPlatinumReferenceSize);
   malloc_trim(0);
+  // The images are on disk before any bake is timed, as a user's dumps are, so the
+  // bake's flush of the file system does not write them too.
+  ::sync();
   return files;
+}
+
+// The bake's last step on its own: a copy of a baked cache, whose files are all
+// still to be written to the disk as at the end of a bake, sealed with its lock
+// (the temporary lock written and flushed, the file system flushed, the rename, the
+// directory flushed). Only the seal is timed. At a real bake's end the kernel has
+// already written part of the cache back, so this is the most the flush can cost.
+double measure_seal_seconds(const fs::path& baked_cache, const CacheLockManifest& manifest) {
+  TempDir copy_root;
+  const fs::path cache = copy_root.path() / "v1";
+  fs::copy(baked_cache, cache, fs::copy_options::recursive);
+  fs::remove(cache / "cache-lock.json");
+  const auto start = std::chrono::steady_clock::now();
+  const auto sealed = finish_cache_bake(cache, manifest);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return sealed ? seconds : -1;
 }
 
 // The WebP files of a finished cache, decoded one at a time and encoded again
@@ -138,14 +159,15 @@ EncodeFloor measure_encode_floor(const fs::path& cache) {
 }
 
 tessarel::Result<CacheLockManifest> bake_files(const SlotFiles& files, const fs::path& root,
-                                               const ExtractionConfig& config) {
+                                               const ExtractionConfig& config,
+                                               unsigned workers = default_encode_workers()) {
   const OpenSlotRom open = [&files](RomSlotId slot) -> tessarel::Result<tessarel::shell::ReadOnlyFile> {
     auto file = open_read_only(files.paths.at(slot));
     if (!file.is_open()) return tessarel::fail(tessarel::RomExtractorError::io("cannot open"));
     return file;
   };
   const EmitBakeProgress emit = [](const BakeProgressPayload&) {};
-  return bake_all_slots(root, config, open, emit);
+  return bake_all_slots(root, config, open, emit, workers);
 }
 
 // Resident memory of this process now, in KiB.
@@ -195,34 +217,60 @@ BakeMemory measure_bake_memory(const SlotFiles& files, const ExtractionConfig& c
   return received && status == 0 ? memory : BakeMemory{};
 }
 
+// One timed bake into `root`: its seconds and its manifest.
+struct TimedBake {
+  double seconds = 0;
+  std::optional<CacheLockManifest> manifest;
+};
+
+TimedBake timed_bake(benchmark::State& state, const SlotFiles& files, const fs::path& root,
+                     const ExtractionConfig& config, unsigned workers) {
+  const auto start = std::chrono::steady_clock::now();
+  auto manifest = bake_files(files, root, config, workers);
+  TimedBake timed{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), std::nullopt};
+  if (!manifest) state.SkipWithError(manifest.error().display().c_str());
+  else timed.manifest = std::move(*manifest);
+  return timed;
+}
+
+// Each iteration times the parallel bake (the timed figure), then, untimed for
+// the harness, a bake with one encode worker, the sequential encode floor taken
+// from the canvases that bake wrote (so that all three see the same machine
+// load) and the seal's flush of that cache.
 void BM_WholeBake(benchmark::State& state) {
   const ExtractionConfig config;
   const auto files = write_slot_files();
+  // Memory first, from a child of a process that has not baked yet, as at a user's first bake.
+  const BakeMemory memory = measure_bake_memory(*files, config);
   TempDir root;
+  const fs::path cache = versioned_cache_dir(root.path());
   double bake_seconds = 0;
+  double single_seconds = 0;
+  double seal_seconds = 0;
   EncodeFloor floor;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    auto manifest = bake_files(*files, root.path(), config);
-    bake_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!manifest) state.SkipWithError(manifest.error().display().c_str());
-    benchmark::DoNotOptimize(manifest);
-    // The floor is taken right after each bake, from the canvases that bake
-    // encoded, so that both see the same machine load. Neither it nor removing
-    // the cache is part of the bake's time.
+    bake_seconds += timed_bake(state, *files, root.path(), config, default_encode_workers()).seconds;
     state.PauseTiming();
-    const EncodeFloor once = measure_encode_floor(versioned_cache_dir(root.path()));
+    fs::remove_all(cache);
+    const TimedBake single = timed_bake(state, *files, root.path(), config, 1);
+    single_seconds += single.seconds;
+    const EncodeFloor once = measure_encode_floor(cache);
     floor.seconds += once.seconds;
     floor.files = once.files;
-    fs::remove_all(versioned_cache_dir(root.path()));
+    if (single.manifest) seal_seconds += measure_seal_seconds(cache, *single.manifest);
+    fs::remove_all(cache);
     state.ResumeTiming();
   }
   const auto runs = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files->bytes));
+  state.counters["workers"] = static_cast<double>(default_encode_workers());
   state.counters["webp_files"] = static_cast<double>(floor.files);
+  state.counters["single_worker_s"] = single_seconds / runs;
   state.counters["encode_floor_s"] = floor.seconds / runs;
   state.counters["bake_per_floor"] = floor.seconds > 0 ? bake_seconds / floor.seconds : 0;
-  const BakeMemory memory = measure_bake_memory(*files, config);
+  state.counters["single_per_floor"] = floor.seconds > 0 ? single_seconds / floor.seconds : 0;
+  state.counters["seal_s"] = seal_seconds / runs;
+  state.counters["seal_share"] = bake_seconds > 0 ? seal_seconds / bake_seconds : 0;
   state.counters["rss_start_MiB"] = static_cast<double>(memory.at_start_kib) / 1024.0;
   state.counters["rss_peak_MiB"] = static_cast<double>(memory.peak_kib) / 1024.0;
 }

@@ -1,16 +1,23 @@
-// Metatile sheets over arbitrary images. The first 18 bytes pick the game, the
-// override and two tile-set headers (offsets taken modulo the image length, as
-// discovery only reports offsets inside the image); the rest is the image.
+// Metatile sheet rendering over arbitrary images. The first 18 bytes pick the
+// game, the metatile count and two tile-set headers (offsets taken modulo the
+// image length, as discovery only reports offsets inside the image); the rest is
+// the image (at most 64 KiB of it). The canvases are not encoded (the encoder
+// costs the same for any input of a size), and a full sheet's canvases alone
+// would make every run slow, so a run draws at most 63 metatiles (the primary
+// set's first rows), or with flags 8 and 128 a count reaching 1 to 64 past the
+// game's primary metatiles (the secondary set's first rows).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "codecs/bytes.hpp"
 #include "containers/gba/metatile_sheets.hpp"
+#include "small_gba_image.hpp"
 
 using tessarel::codecs::le32;
-using tessarel::containers::gba::bake_gba_dual_layer_metatile_sheets;
+using tessarel::containers::gba::render_gba_dual_layer_metatile_canvases;
 using tessarel::containers::gba::GbaGame;
 using tessarel::containers::gba::GbaTilesetHeader;
 
@@ -35,16 +42,25 @@ GbaTilesetHeader header_from(const std::uint8_t* control, std::uint8_t flags, st
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size <= kControlBytes) return 0;
-  const tessarel::codecs::ByteSpan image(data + kControlBytes, size - kControlBytes);
+  const std::vector<std::uint8_t> bytes =
+      tessarel::fuzzing::small_gba_image(data + kControlBytes, size - kControlBytes);
+  const tessarel::codecs::ByteSpan image(bytes);
   const std::uint8_t flags = data[0];
   const GbaGame game = (flags & 4) ? GbaGame::Emerald : GbaGame::FireRed;
-  const std::optional<std::uint64_t> override =
-      (flags & 8) ? std::optional<std::uint64_t>(data[1] % 64) : std::nullopt;
+  const std::uint64_t primary_metatiles = game == GbaGame::FireRed ? 640 : 512;
+  const bool secondary_rows = (flags & 0x88) == 0x88;
+  const std::uint64_t count = (secondary_rows ? primary_metatiles + 1 : 0) + data[1] % 64;
   const GbaTilesetHeader primary = header_from(data + 2, flags, image.size());
   const std::optional<GbaTilesetHeader> secondary =
       (flags & 16) ? std::optional(header_from(data + 10, flags >> 5, image.size())) : std::nullopt;
 
-  const auto sheets = bake_gba_dual_layer_metatile_sheets(image, game, primary, secondary, override);
-  if (sheets && (sheets->bottom_webp.size() < 12 || sheets->top_webp.size() < 12)) std::abort();
+  const auto canvases = render_gba_dual_layer_metatile_canvases(image, game, primary, secondary, count);
+  if (canvases) {
+    const std::size_t bytes = std::size_t{256} * canvases->height * 4;
+    if (canvases->height == 0 || canvases->height % 16 != 0 || canvases->bottom.size() != bytes ||
+        canvases->top.size() != bytes) {
+      std::abort();
+    }
+  }
   return 0;
 }

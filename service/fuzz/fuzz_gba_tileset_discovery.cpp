@@ -1,10 +1,12 @@
 // Tile-set discovery over arbitrary images. The first byte picks the game,
-// the minimum and strict mode; the rest is the image.
+// the minimum and strict mode; the rest is the image (at most 64 KiB of it).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "containers/gba/tileset_discovery.hpp"
+#include "small_gba_image.hpp"
 
 using tessarel::containers::gba::discover_gba_tileset_headers;
 using tessarel::containers::gba::GbaGame;
@@ -12,7 +14,8 @@ using tessarel::containers::gba::GbaGame;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t control = data[0];
-  const tessarel::codecs::ByteSpan image(data + 1, size - 1);
+  const std::vector<std::uint8_t> bytes = tessarel::fuzzing::small_gba_image(data + 1, size - 1);
+  const tessarel::codecs::ByteSpan image(bytes);
   const GbaGame game = (control & 1) ? GbaGame::Emerald : GbaGame::FireRed;
   const std::uint64_t min_count = (control >> 1) & 0x3F;
   const bool strict = (control & 0x80) != 0;

@@ -10,10 +10,25 @@
 
 #include "shell/gtk/run_desktop.hpp"
 
-// The test host: the same shell, plus a probe script run in the loaded page and
-// scripted answers for the file picker. Never shipped.
+namespace {
+
+// Recorded from the page's first script on, for the probes to read: every
+// content-security-policy violation the page raises.
+constexpr const char* kPolicyViolationRecorder = R"js(
+window.__policyViolations = [];
+document.addEventListener("securitypolicyviolation", (event) => {
+  window.__policyViolations.push(
+    event.effectiveDirective + " blocked " + event.blockedURI + " at " + event.sourceFile + ":" + event.lineNumber);
+});
+)js";
+
+}  // namespace
+
+// The test host: the same shell, plus a probe script run in the loaded page, a
+// recorder of policy violations and scripted answers for the file picker. Never shipped.
 int main(int argc, char** argv) {
   tessarel::shell::gtk::DesktopTestHooks hooks;
+  hooks.start_script = kPolicyViolationRecorder;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--probe") {

@@ -190,6 +190,35 @@ TEST(Btx0FollowerSheets, TextureSizeComesFromItsParameterWord) {
   }
 }
 
+// `file` with the texture count set to `count` and the first texture's size codes to `width_code`, `height_code`.
+Bytes with_first_texture(Bytes file, std::uint8_t count, std::uint32_t width_code, std::uint32_t height_code) {
+  const std::size_t texture_dict = tessarel::codecs::le16(file, kTex0 + 0x0E);
+  file[kTex0 + texture_dict + 1] = count;
+  const std::size_t entry = kTex0 + texture_dict + tessarel::codecs::le16(file, kTex0 + texture_dict + 6) + 4;
+  const std::uint32_t param = tessarel::codecs::le32(file, entry);
+  put_le32(file, entry, (param & ~(0x3Fu << 20)) | (width_code << 20) | (height_code << 23));
+  return file;
+}
+
+TEST(Btx0FollowerSheets, SheetWiderThanTheEncoderTakesIsRefusedWithItsErrorBeforeAllocation) {
+  const Bytes good = build_btx0(three_frames_two_palettes());
+  // What the encoder answers for a size it cannot take.
+  const auto encoder_refusal = encode_rgba_to_lossless_webp({}, 0, 0);
+  ASSERT_FALSE(encoder_refusal.has_value());
+  // 255 textures of 1024x1024 declared in a small file: a 261,120-pixel-wide sheet
+  // would need 1 GiB per canvas.
+  for (const auto& [count, width_code] : {std::pair<std::uint8_t, std::uint32_t>{255, 7}, {32, 6}}) {
+    SCOPED_TRACE(count);
+    const auto sheets = decode_btx0_follower_sheets(with_first_texture(good, count, width_code, width_code == 7 ? 7 : 0));
+    ASSERT_FALSE(sheets.has_value());
+    EXPECT_EQ(sheets.error(), encoder_refusal.error());
+  }
+  // 31 frames of 512 pixels make 15,872, within the encoder's 16,383.
+  const auto widest = decode_btx0_follower_sheets(with_first_texture(good, 31, 6, 0));
+  ASSERT_TRUE(widest.has_value()) << widest.error().display();
+  EXPECT_EQ(widest->sheet_width, 31u * 512u);
+}
+
 TEST(Btx0FollowerSheets, FailuresCarryTheirLabelAndReason) {
   const Bytes good = build_btx0(three_frames_two_palettes());
   const std::size_t block = good.size() - kTex0;

@@ -1,22 +1,79 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "pipeline/cache_files.hpp"
 #include "pipeline/cache_lock.hpp"
 #include "pipeline/cache_paths.hpp"
 #include "support/sample_records.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_dir.hpp"
+
+namespace {
+
+// What the test binary's fsync and syncfs (below) were asked to flush while a
+// test records them: the call and the path of the descriptor, with whether
+// "cache-lock.json" existed at that moment.
+struct SyncCall {
+  std::string call;
+  std::filesystem::path path;
+  bool lock_present = false;
+  friend bool operator==(const SyncCall&, const SyncCall&) = default;
+};
+
+struct SyncRecording {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> lock;  // recording while set
+  std::vector<SyncCall> calls;
+};
+
+SyncRecording& sync_recording() {
+  static SyncRecording recording;
+  return recording;
+}
+
+void record_sync(const char* call, int fd) {
+  auto& recording = sync_recording();
+  std::lock_guard guard(recording.mutex);
+  if (!recording.lock) return;
+  std::error_code ec;
+  const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  recording.calls.push_back({call, path, std::filesystem::exists(*recording.lock, ec)});
+}
+
+}  // namespace
+
+// They take the place of the C library's for every caller in the test binary,
+// record the call and make it.
+extern "C" int fsync(int fd) {
+  record_sync("fsync", fd);
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+extern "C" int syncfs(int fd) noexcept {
+  record_sync("syncfs", fd);
+  return static_cast<int>(::syscall(SYS_syncfs, fd));
+}
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tessarel::pipeline;
 using tessarel::testing_support::sample_manifest;
+using tessarel::testing_support::finishes_within;
+using tessarel::testing_support::make_fifo;
+using tessarel::testing_support::make_unix_socket;
 using tessarel::testing_support::TempDir;
 
 std::string read_all(const fs::path& path) {
@@ -101,7 +158,21 @@ TEST_F(CacheLockTest, TrailingWhiteSpaceIsAcceptedOtherTrailingTextIsNot) {
   write_text(marker_path(), "");
   write_text(lock_path(), text + "\n   \t\r\n");
   EXPECT_TRUE(read_valid_cache_lock(root_.path()).has_value());
-  write_text(lock_path(), text + "\n  ,");
+  for (const std::string& trailing : {std::string("\n  ,"), std::string("\0garbage{{{", 11)}) {
+    write_text(lock_path(), text + trailing);
+    EXPECT_FALSE(read_valid_cache_lock(root_.path()).has_value()) << testing::PrintToString(trailing);
+  }
+}
+
+TEST_F(CacheLockTest, LockThatIsNotARegularFileReadsAsAbsentAtOnce) {
+  write_text(marker_path(), "");
+  make_fifo(lock_path());
+  bool absent = false;
+  EXPECT_TRUE(finishes_within([&] { absent = !read_valid_cache_lock(root_.path()).has_value(); },
+                              std::chrono::seconds(5), lock_path()));
+  EXPECT_TRUE(absent);
+  fs::remove(lock_path());
+  make_unix_socket(lock_path());
   EXPECT_FALSE(read_valid_cache_lock(root_.path()).has_value());
 }
 
@@ -179,6 +250,31 @@ TEST_F(CacheLockTest, BakeEndWritesTheIndentedLockThroughARename) {
   EXPECT_EQ(read_all(lock_path()), *sample_manifest().to_pretty_json());
   EXPECT_FALSE(fs::exists(cache_dir() / "cache-lock.json.tmp"));
   EXPECT_EQ(read_valid_cache_lock(root_.path()), sample_manifest());
+}
+
+TEST_F(CacheLockTest, BakeEndFlushesTheCacheBeforeTheRenameAndTheDirectoryAfterIt) {
+  ASSERT_TRUE(start_cache_bake(root_.path()).has_value());
+  write_text(marker_path(), "");
+  const fs::path dir = fs::canonical(cache_dir());
+  auto& recording = sync_recording();
+  {
+    std::lock_guard guard(recording.mutex);
+    recording.calls.clear();
+    recording.lock = lock_path();
+  }
+  const auto finished = finish_cache_bake(cache_dir(), sample_manifest());
+  std::vector<SyncCall> calls;
+  {
+    std::lock_guard guard(recording.mutex);
+    recording.lock.reset();
+    calls = recording.calls;
+  }
+  ASSERT_TRUE(finished.has_value());
+  // The temporary lock and the whole file system before the lock appears, the
+  // directory holding the rename after.
+  EXPECT_EQ(calls, (std::vector<SyncCall>{{"fsync", dir / "cache-lock.json.tmp", false},
+                                          {"syncfs", dir, false},
+                                          {"fsync", dir, true}}));
 }
 
 TEST_F(CacheLockTest, FailedRenameLeavesTheTemporaryManifest) {

@@ -81,9 +81,13 @@ class DsSlotAssets : public ::testing::Test {
       return tessarel::fail(tessarel::RomExtractorError::io("the steps open nothing"));
     };
     const EmitBakeProgress emit = [this](const BakeProgressPayload& p) { events_.push_back(p); };
+    tessarel::pipeline::AssetWriter assets(cache_.path(), 2, emit);
     BakeRun run{.cache_dir = cache_.path(), .config = config, .open_slot_rom = open,
-                .emit_bake_progress = emit, .slots = {}, .counts = {}};
-    if (auto done = step(run, *image_, index_); !done) return tessarel::fail(std::move(done.error()));
+                .assets = assets, .slots = {}, .counts = {}};
+    auto done = step(run, *image_, index_);
+    auto drained = assets.drain();
+    if (!done) return tessarel::fail(std::move(done.error()));
+    if (!drained) return tessarel::fail(std::move(drained.error()));
     return run.counts;
   }
 

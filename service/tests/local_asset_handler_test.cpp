@@ -80,6 +80,8 @@ TEST_F(LocalAssetHandlerTest, RefusalsAndMissesAnswerWithoutHeaders) {
       {"http://localhost/" + kBottom, 403, "Forbidden path"},
       {"https://evil.example/" + kBottom, 403, "Forbidden path"},
       {"not a url", 403, "Forbidden path"},
+      {"http://local-asset.localhost:audio/cries/25.wav", 403, "Forbidden path"},
+      {"local-asset://@/audio/cries/25.wav", 403, "Forbidden path"},
       {"local-asset://localhost/escape.webp", 403, "Forbidden path"},
       {"local-asset://localhost/outside_dir/secret.txt", 403, "Forbidden path"},
       {"local-asset://localhost/%252e%252e/outside/secret.txt", 404, "Asset unavailable"},

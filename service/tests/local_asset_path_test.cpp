@@ -53,6 +53,9 @@ TEST_F(LocalAssetPathTest, AcceptedFormsResolveToTheCacheFile) {
       // The parser lower-cases scheme and host; ports do not matter.
       {"HTTPS://Local-Asset.LOCALHOST:443/" + kCry, kCry, "audio/wav"},
       {"http://local-asset.localhost:8080/" + kCry, kCry, "audio/wav"},
+      {"http://local-asset.localhost:/" + kCry, kCry, "audio/wav"},
+      {"local-asset://localhost:00065535/" + kCry, kCry, "audio/wav"},
+      {"local-asset://user:pw@localhost/" + kCry, kCry, "audio/wav"},
       {"http://local-asset.localhos%74/" + kCry, kCry, "audio/wav"},
       // Special schemes read any run of slashes (or none) before the host.
       {"http:local-asset.localhost/" + kCry, kCry, "audio/wav"},
@@ -152,6 +155,17 @@ TEST_F(LocalAssetPathTest, RefusesTraversalAndForeignUrls) {
       {"local-asset://localhost:99999/audio/cries/25.wav", "local-asset://localhost:99999/audio/cries/25.wav"},
       {"local-asset://a<b/audio/cries/25.wav", "local-asset://a<b/audio/cries/25.wav"},
       {"http:///", "http:///"},
+      // An authority the URL parser refuses: a port of anything but digits, a port
+      // or user information without a host.
+      {"http://local-asset.localhost:audio/cries/25.wav", "http://local-asset.localhost:audio/cries/25.wav"},
+      {"local-asset://localhost:abc/audio/cries/25.wav", "local-asset://localhost:abc/audio/cries/25.wav"},
+      {"local-asset://localhost:-1/audio/cries/25.wav", "local-asset://localhost:-1/audio/cries/25.wav"},
+      {"local-asset://localhost:8080abc/audio/cries/25.wav", "local-asset://localhost:8080abc/audio/cries/25.wav"},
+      {"local-asset://localhost:80:90/audio/cries/25.wav", "local-asset://localhost:80:90/audio/cries/25.wav"},
+      {"local-asset://@/audio/cries/25.wav", "local-asset://@/audio/cries/25.wav"},
+      {"local-asset://user:pw@/audio/cries/25.wav", "local-asset://user:pw@/audio/cries/25.wav"},
+      {"local-asset://:80/audio/cries/25.wav", "local-asset://:80/audio/cries/25.wav"},
+      {"local-asset://:/audio/cries/25.wav", "local-asset://:/audio/cries/25.wav"},
       // Scheme and host.
       {"http://localhost/audio/cries/25.wav", kUnexpected + "http://localhost/audio/cries/25.wav"},
       {"https://local-asset.localhost.evil.com/audio/cries/25.wav",

@@ -61,6 +61,19 @@ Bytes fat_of(std::size_t count, std::uint32_t at) {
   return fat;
 }
 
+// A name table whose directory i (id 0xF000 + i) has the sub-table `subtables[i]`
+// and first file id 0.
+Bytes fnt_of(const std::vector<Bytes>& subtables) {
+  Bytes fnt;
+  auto offset = static_cast<std::uint32_t>(subtables.size() * 8);
+  for (const Bytes& subtable : subtables) {
+    append_main_entry(fnt, offset, 0);
+    offset += static_cast<std::uint32_t>(subtable.size());
+  }
+  for (const Bytes& subtable : subtables) fnt.insert(fnt.end(), subtable.begin(), subtable.end());
+  return fnt;
+}
+
 std::string nested_path(int levels) {
   std::string path;
   for (int i = 0; i < levels; ++i) path += "/d" + std::to_string(i);
@@ -237,42 +250,86 @@ TEST(NitroFsIndex, DirectoriesNestSixteenLevelsBelowTheRoot) {
             "NitroFS-FNT: directory recursion depth exceeded 16");
 }
 
-TEST(NitroFsIndex, DirectoryThatContainsItselfHitsTheDepthLimit) {
+TEST(NitroFsIndex, DirectoryThatContainsItselfIsListedMoreThanOnce) {
   Bytes fnt;
   append_main_entry(fnt, 8, 0, 1);
   append_dir_entry(fnt, "loop", 0xF000);
   fnt.push_back(0);
   auto index = open_bytes(assemble_ds_image(fnt, fat_of(1, 0)).bytes);
   ASSERT_FALSE(index.has_value());
-  EXPECT_EQ(container_failure(index.error()), "NitroFS-FNT: directory recursion depth exceeded 16");
+  EXPECT_EQ(container_failure(index.error()), "NitroFS-FNT: FNT directory 0xf000 listed more than once");
 }
 
-TEST(NitroFsIndex, SharedSubdirectoriesCannotMultiplyTheWalk) {
-  // Directory i lists directory i + 1 forty times: 40^16 paths to a single file.
+TEST(NitroFsIndex, ADirectoryListedTwiceIsRefusedAfterOnePass) {
+  // Directory i lists directory i + 1 four times over 16 levels, with 4,096 files at
+  // the bottom: 4^16 paths to each file if every listing were walked.
   constexpr int kLevels = 16;
-  Bytes subtables;
-  std::vector<std::uint32_t> offsets;
-  const std::uint32_t main_size = (kLevels + 1) * 8;
+  constexpr int kBottomFiles = 4096;
+  std::vector<Bytes> subtables(kLevels + 1);
   for (int level = 0; level < kLevels; ++level) {
-    offsets.push_back(main_size + static_cast<std::uint32_t>(subtables.size()));
-    for (int k = 0; k < 40; ++k) {
-      append_dir_entry(subtables, std::string(1, static_cast<char>('a' + k % 26)) + std::to_string(k),
-                       static_cast<std::uint16_t>(0xF000 + level + 1));
+    for (int k = 0; k < 4; ++k) {
+      append_dir_entry(subtables[level], "d" + std::to_string(k), static_cast<std::uint16_t>(0xF000 + level + 1));
     }
-    subtables.push_back(0);
+    subtables[level].push_back(0);
   }
-  offsets.push_back(main_size + static_cast<std::uint32_t>(subtables.size()));
-  append_file_entry(subtables, "f");
-  subtables.push_back(0);
+  for (int k = 0; k < kBottomFiles; ++k) append_file_entry(subtables[kLevels], "f" + std::to_string(k));
+  subtables[kLevels].push_back(0);
+  const Bytes fnt = fnt_of(subtables);
+
+  auto index = open_bytes(assemble_ds_image(fnt, fat_of(kBottomFiles, 0x200)).bytes);
+  ASSERT_FALSE(index.has_value());
+  // The first path reaches the bottom; the second listing of directory 16 ends the walk.
+  EXPECT_EQ(container_failure(index.error()), "NitroFS-FNT: FNT directory 0xf010 listed more than once");
+}
+
+TEST(NitroFsIndex, DirectoriesSharingOneSubTableAreBoundedByTheTableSize) {
+  // The root lists 64 directories once each, and all of them point at one
+  // sub-table of 512 files: every listing is walked once, yet the same entries
+  // would be visited 64 times.
+  constexpr int kDirectories = 64;
+  constexpr int kFiles = 512;
+  const std::uint32_t main_size = (kDirectories + 1) * 8;
+  Bytes root;
+  for (int k = 0; k < kDirectories; ++k) {
+    append_dir_entry(root, "d" + std::to_string(k), static_cast<std::uint16_t>(0xF001 + k));
+  }
+  root.push_back(0);
+  const std::uint32_t shared = main_size + static_cast<std::uint32_t>(root.size());
   Bytes fnt;
-  for (std::uint32_t offset : offsets) append_main_entry(fnt, offset, 0);
-  fnt.insert(fnt.end(), subtables.begin(), subtables.end());
+  append_main_entry(fnt, main_size, 0);
+  for (int k = 0; k < kDirectories; ++k) append_main_entry(fnt, shared, 0);
+  fnt.insert(fnt.end(), root.begin(), root.end());
+  for (int k = 0; k < kFiles; ++k) append_file_entry(fnt, "f" + std::to_string(k));
+  fnt.push_back(0);
 
   auto index = open_bytes(assemble_ds_image(fnt, fat_of(1, 0x200)).bytes);
   ASSERT_FALSE(index.has_value());
   EXPECT_EQ(container_failure(index.error()),
-            "NitroFS-FNT: FNT directory graph exceeds " + std::to_string(fnt.size() * 17) +
+            "NitroFS-FNT: FNT directory graph exceeds " + std::to_string(fnt.size() + 4096) +
                 " entry visits");
+}
+
+TEST(NitroFsIndex, PathTextIsBoundedWhereLongNamesRepeatInEveryPath) {
+  // Sixteen nested directories of 127-byte names above 8,200 files: a 34 KB name
+  // table whose paths (2 KB each) would add up to more than 16 MiB.
+  constexpr int kLevels = 16;
+  constexpr int kFiles = 8200;
+  std::vector<Bytes> subtables(kLevels + 1);
+  for (int level = 0; level < kLevels; ++level) {
+    append_dir_entry(subtables[level], std::string(127, static_cast<char>('a' + level)),
+                     static_cast<std::uint16_t>(0xF000 + level + 1));
+    subtables[level].push_back(0);
+  }
+  for (int k = 0; k < kFiles; ++k) {
+    append_file_entry(subtables[kLevels],
+                      std::string{static_cast<char>(33 + k % 94), static_cast<char>(33 + k / 94 % 94)});
+  }
+  subtables[kLevels].push_back(0);
+  const Bytes fnt = fnt_of(subtables);
+
+  auto index = open_bytes(assemble_ds_image(fnt, fat_of(kFiles, 0x200)).bytes);
+  ASSERT_FALSE(index.has_value());
+  EXPECT_EQ(container_failure(index.error()), "NitroFS-FNT: FNT file paths exceed 16777216 bytes");
 }
 
 TEST(NitroFsIndex, MalformedNameTablesFail) {
@@ -291,7 +348,7 @@ TEST(NitroFsIndex, MalformedNameTablesFail) {
        "NitroFS-FNT: FNT directory index 0xf123 out of bounds"},
       {"plain_subdirectory_id", dir(0x0002), "NitroFS-FNT: FNT directory index 0x2 out of bounds"},
       {"id_whose_low_bits_name_the_root", dir(0x1000),
-       "NitroFS-FNT: directory recursion depth exceeded 16"},
+       "NitroFS-FNT: FNT directory 0x1000 listed more than once"},
       {"name_past_end", {0x05, 'a', 'b'}, "NitroFS-FNT: truncated FNT entry name"},
       {"subdirectory_name_past_end", {0x85, 'a'}, "NitroFS-FNT: truncated FNT entry name"},
       {"subdirectory_id_missing", {0x81, 'x'}, "NitroFS-FNT: truncated FNT subdirectory ID"},

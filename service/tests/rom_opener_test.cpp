@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 #include "lib/rom_opener.hpp"
 #include "support/fake_app.hpp"
+#include "support/special_files.hpp"
 
 namespace {
 
@@ -78,6 +82,28 @@ TEST_F(RomOpenerTest, FailuresCarryTheExactTexts) {
     } else {
       EXPECT_EQ(io->message, c.message) << c.input;
     }
+  }
+}
+
+TEST_F(RomOpenerTest, FifosSocketsAndDevicesAreRefusedAtOnceByKind) {
+  const fs::path fifo = dir_ / "picked.gba";
+  tessarel::testing_support::make_fifo(fifo);
+  const fs::path socket = dir_ / "picked.nds";
+  tessarel::testing_support::make_unix_socket(socket);
+  const std::pair<std::string, std::string> cases[] = {
+      {fifo.string(), "not a regular file: a FIFO"},
+      {"file://" + fifo.string(), "SAF stream open failed: not a regular file: a FIFO"},
+      {socket.string(), "not a regular file: a socket"},
+      {"/dev/null", "not a regular file: a character device"},
+  };
+  for (const auto& [input, message] : cases) {
+    SCOPED_TRACE(input);
+    std::optional<tessarel::Result<tessarel::shell::ReadOnlyFile>> opened;
+    EXPECT_TRUE(tessarel::testing_support::finishes_within(
+        [&] { opened = open_cross_platform_rom_reader(app_, input); }, std::chrono::seconds(5), fifo));
+    ASSERT_TRUE(opened.has_value());
+    ASSERT_FALSE(opened->has_value());
+    EXPECT_EQ(opened->error(), tessarel::RomExtractorError::io(message));
   }
 }
 

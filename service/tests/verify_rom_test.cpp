@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "support/fake_app.hpp"
 #include "support/gba_slot_images.hpp"
 #include "support/narc_builder.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -425,6 +427,13 @@ TEST(VerifySingleRomSlotCommand, UnreadableLocationsAreIoWithTheSystemText) {
             R"j({"code":"IO","message":"No such file or directory (os error 2)"})j");
   EXPECT_EQ(outcome(tessarel::pipeline::verify_single_rom_slot_blocking(app, kPlatinum, dir.path().string())),
             R"j({"code":"IO","message":"Is a directory (os error 21)"})j");
+  const auto fifo = dir.path() / "Emerald.gba";
+  ts::make_fifo(fifo);
+  std::string refused;
+  EXPECT_TRUE(ts::finishes_within(
+      [&] { refused = outcome(tessarel::pipeline::verify_single_rom_slot_blocking(app, kEmerald, fifo.string())); },
+      std::chrono::seconds(5), fifo));
+  EXPECT_EQ(refused, R"j({"code":"IO","message":"not a regular file: a FIFO"})j");
 }
 
 }  // namespace

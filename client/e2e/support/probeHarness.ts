@@ -5,9 +5,14 @@ import type { Page } from "playwright-core";
 import { startStandinServer, type StandinServer } from "../standin";
 import { buildClientForTests } from "./buildClient";
 import { type HeadlessChromium, launchHeadlessChromium, launchHeadlessChromiumBrowser } from "./chromium";
+import { recordPolicyViolations } from "./policyViolations";
 import { serveDirectory, type StaticServer } from "./staticServer";
 
-/** The stand-in, the client built against it and served on loopback, and headless Chromium. */
+/**
+ * The stand-in, the client built against it and served on loopback under the
+ * application's security policy, and headless Chromium whose pages record the
+ * policy's violations (see policyViolations).
+ */
 export interface ProbeHarness {
   readonly standin: StandinServer;
   readonly site: StaticServer;
@@ -19,7 +24,7 @@ export interface ProbeHarness {
   stop(): Promise<void>;
 }
 
-/** Like `ProbeHarness`, but every page opens in its own browser context, as another user's would. */
+/** Like `ProbeHarness` (violations recorded too), but every page opens in its own browser context, as another user's would. */
 export interface SeparateUsersHarness {
   readonly standin: StandinServer;
   readonly site: StaticServer;
@@ -58,7 +63,14 @@ async function startSite<B extends Browsing>(
 }
 
 export async function startProbeHarness(): Promise<ProbeHarness> {
-  const { standin, site, browser, stop } = await startSite(launchHeadlessChromium);
+  const { standin, site, browser, stop } = await startSite(async () => {
+    const chromium = await launchHeadlessChromium();
+    await recordPolicyViolations(chromium.context).catch(async (error: unknown) => {
+      await chromium.close();
+      throw error;
+    });
+    return chromium;
+  });
   return {
     standin,
     site,
@@ -85,6 +97,7 @@ export async function startSeparateUsersHarness(): Promise<SeparateUsersHarness>
     site,
     async openAppForNewUser() {
       const context = await browser.newContext();
+      await recordPolicyViolations(context);
       const page = await context.newPage();
       await page.goto(`${site.origin}/`);
       return page;

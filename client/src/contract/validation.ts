@@ -1,5 +1,11 @@
 import { z } from "zod";
 
+// The page's security policy refuses eval. The schema library would otherwise probe
+// for it with `new Function` when the first object schema is built (a violation
+// the policy reports even though the probe catches it) and compile parsers with it.
+// Every module that builds schemas imports this one first, so this runs before any.
+z.config({ jitless: true });
+
 /** One reason a value failed its record: where, what kind of failure, and the text shown for it. */
 export interface ContractIssue {
   readonly path: readonly (string | number)[];

@@ -1,14 +1,13 @@
 #include "lib/rom_opener.hpp"
 
-#include <fcntl.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <boost/url/parse.hpp>
+
+#include "shell/regular_file.hpp"
 
 namespace tessarel {
 namespace {
@@ -87,10 +86,9 @@ Result<shell::ReadOnlyFile> open_cross_platform_rom_reader(const shell::AppHandl
     if (!file) return fail(RomExtractorError::io("SAF stream open failed: " + file.error()));
     return std::move(*file);
   }
-  const std::string path(trimmed);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(RomExtractorError::from(std::error_code(errno, std::system_category())));
-  return shell::ReadOnlyFile(fd);
+  auto file = shell::open_regular_file(std::filesystem::path(std::string(trimmed)));
+  if (!file) return fail(RomExtractorError::io(std::move(file.error())));
+  return std::move(*file);
 }
 
 }  // namespace tessarel

@@ -49,19 +49,27 @@ SamplePreviewAssets sample_preview_assets(const ExtractionConfig& config) {
 Result<CacheLockManifest> bake_all_slots(const std::filesystem::path& root,
                                          const ExtractionConfig& config,
                                          const OpenSlotRom& open_slot_rom,
-                                         const EmitBakeProgress& emit_bake_progress) {
+                                         const EmitBakeProgress& emit_bake_progress,
+                                         unsigned encode_workers) {
   auto cache_dir = start_cache_bake(root);
   if (!cache_dir) return fail(std::move(cache_dir.error()));
+  AssetWriter assets(*cache_dir, encode_workers, emit_bake_progress);
   BakeRun run{.cache_dir = std::move(*cache_dir),
               .config = config,
               .open_slot_rom = open_slot_rom,
-              .emit_bake_progress = emit_bake_progress,
+              .assets = assets,
               .slots = {},
               .counts = {}};
   emit_bake_progress(bake_progress::firered_started());
   for (const SlotStep step : kSlotSteps) {
-    if (auto done = step(run); !done) return fail(std::move(done.error()));
+    if (auto done = step(run); !done) {
+      // Files queued before the failure are still written as they would have
+      // been; a failure among them comes first.
+      if (auto drained = assets.drain(); !drained) return fail(std::move(drained.error()));
+      return fail(std::move(done.error()));
+    }
   }
+  if (auto drained = assets.drain(); !drained) return fail(std::move(drained.error()));
 
   CacheLockManifest manifest{.extractorVersion = kCacheVersion,
                              .ready = true,

@@ -37,8 +37,7 @@ Result<void> bake_heartgold_soulsilver_slot(BakeRun& run) {
       !done) {
     return done;
   }
-  run.emit_bake_progress(bake_progress::platinum_started());
-  return {};
+  return run.assets.emit(bake_progress::platinum_started());
 }
 
 Result<void> bake_platinum_slot(BakeRun& run) {

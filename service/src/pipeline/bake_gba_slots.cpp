@@ -42,18 +42,25 @@ Result<LoadedGbaSlot> load_gba_slot(const BakeRun& run, RomSlotId slot, gba::Gba
   return loaded;
 }
 
-Result<void> write_sheets(const BakeRun& run, const gba::DualLayerMetatileSheets& sheets,
-                          const std::string& stem) {
-  if (auto w = write_asset(run, stem + "_bottom.webp", sheets.bottom_webp); !w) return w;
-  return write_asset(run, stem + "_top.webp", sheets.top_webp);
+// Metatile sheets are 16 cells of 16 pixels wide.
+constexpr std::uint32_t kMetatileSheetWidth = 256;
+
+Result<void> write_sheets(const BakeRun& run, gba::DualLayerMetatileCanvases sheets, const std::string& stem) {
+  using codecs::pixel::RgbaImage;
+  const std::uint32_t height = sheets.height;
+  if (auto w = run.assets.write_webp(stem + "_bottom.webp", RgbaImage{kMetatileSheetWidth, height, std::move(sheets.bottom)});
+      !w) {
+    return w;
+  }
+  return run.assets.write_webp(stem + "_top.webp", RgbaImage{kMetatileSheetWidth, height, std::move(sheets.top)});
 }
 
 // Writes every file of `files` as `directory` + name + ".webp"; returns how many.
 Result<std::uint64_t> write_named_webp_files(const BakeRun& run, std::string_view directory,
-                                             const gba::NamedWebpFiles& files) {
+                                             gba::NamedWebpFiles files) {
   std::uint64_t written = 0;
-  for (const auto& [name, bytes] : files) {
-    auto w = write_asset(run, std::string(directory) + name + ".webp", bytes);
+  for (auto& [name, bytes] : files) {
+    auto w = write_asset(run, std::string(directory) + name + ".webp", std::move(bytes));
     if (!w) return fail(std::move(w.error()));
     ++written;
   }
@@ -65,10 +72,10 @@ Result<std::uint64_t> bake_kanto_map_rows(const BakeRun& run, codecs::ByteSpan i
   std::uint64_t rows = 0;
   for (const KantoMapRow& row : kKantoMapRows) {
     if (row.primary >= headers.size() || row.secondary >= headers.size()) continue;
-    auto sheets = gba::bake_gba_dual_layer_metatile_sheets(
+    auto sheets = gba::render_gba_dual_layer_metatile_canvases(
         image, gba::GbaGame::FireRed, headers[row.primary], headers[row.secondary], std::nullopt);
     if (!sheets) return fail(std::move(sheets.error()));
-    auto w = write_sheets(run, *sheets, "maps/kanto/" + std::string(row.name));
+    auto w = write_sheets(run, std::move(*sheets), "maps/kanto/" + std::string(row.name));
     if (!w) return fail(std::move(w.error()));
     ++rows;
   }
@@ -98,12 +105,11 @@ Result<void> bake_firered_slot(BakeRun& run) {
   run.counts.kantoItemIcons = *icons;
 
   run.slots[RomSlotId::slot1_firered] = std::move(slot->record);
-  run.emit_bake_progress(bake_progress::firered_finished());
-  return {};
+  return run.assets.emit(bake_progress::firered_finished());
 }
 
 Result<void> bake_emerald_slot(BakeRun& run) {
-  run.emit_bake_progress(bake_progress::emerald_started());
+  if (auto emitted = run.assets.emit(bake_progress::emerald_started()); !emitted) return emitted;
   auto slot = load_gba_slot(run, RomSlotId::slot2_emerald, gba::GbaGame::Emerald,
                             run.config.emerald_min_tileset_headers);
   if (!slot) return fail(std::move(slot.error()));
@@ -111,15 +117,14 @@ Result<void> bake_emerald_slot(BakeRun& run) {
   // The scan answers at least two headers.
   const std::optional<std::uint64_t> override =
       run.config.strict_anchor_check ? std::nullopt : std::optional<std::uint64_t>(16);
-  auto sheets = gba::bake_gba_dual_layer_metatile_sheets(
+  auto sheets = gba::render_gba_dual_layer_metatile_canvases(
       slot->bytes, gba::GbaGame::Emerald, slot->headers[0], slot->headers[1], override);
   if (!sheets) return fail(std::move(sheets.error()));
-  if (auto w = write_sheets(run, *sheets, "maps/hoenn/general"); !w) return w;
+  if (auto w = write_sheets(run, std::move(*sheets), "maps/hoenn/general"); !w) return w;
   run.counts.hoennTilesets = 1;
 
   run.slots[RomSlotId::slot2_emerald] = std::move(slot->record);
-  run.emit_bake_progress(bake_progress::emerald_finished());
-  return {};
+  return run.assets.emit(bake_progress::emerald_finished());
 }
 
 }  // namespace tessarel::pipeline

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "pipeline/cache_files.hpp"
 #include "pipeline/verify_rom.hpp"
 
 namespace tessarel::pipeline {
@@ -16,9 +15,8 @@ Result<VerifiedSlotImage> open_verified_slot(const BakeRun& run, RomSlotId slot)
   return VerifiedSlotImage{std::move(image), std::move(*record)};
 }
 
-Result<void> write_asset(const BakeRun& run, std::string_view relative_path, codecs::ByteSpan bytes) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return write_file_creating_parents(run.cache_dir / relative_path, text);
+Result<void> write_asset(const BakeRun& run, std::string_view relative_path, std::vector<std::uint8_t> bytes) {
+  return run.assets.write_bytes(std::string(relative_path), std::move(bytes));
 }
 
 }  // namespace tessarel::pipeline

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "codecs/bytes.hpp"
 #include "containers/nitrofs/rom_image.hpp"
 #include "error/rom_extractor_error.hpp"
+#include "pipeline/asset_writer.hpp"
 #include "pipeline/bake_progress.hpp"
 #include "pipeline/extraction_config.hpp"
 #include "pipeline/records.hpp"
@@ -24,7 +26,8 @@ struct BakeRun {
   std::filesystem::path cache_dir;  // the versioned cache directory
   const ExtractionConfig& config;
   const OpenSlotRom& open_slot_rom;
-  const EmitBakeProgress& emit_bake_progress;
+  // Every file and progress event of the run goes through here, in order.
+  AssetWriter& assets;
   SlotMap<VerifiedSlotRecord> slots;  // filled slot by slot
   CacheAssetCounts counts;
 };
@@ -39,8 +42,8 @@ struct VerifiedSlotImage {
 // failure the image is already closed.
 Result<VerifiedSlotImage> open_verified_slot(const BakeRun& run, RomSlotId slot);
 
-// Writes an asset at `relative_path` ("/"-separated) inside the cache,
-// creating its parent directories.
-Result<void> write_asset(const BakeRun& run, std::string_view relative_path, codecs::ByteSpan bytes);
+// Queues an asset at `relative_path` ("/"-separated) inside the cache; its
+// parent directories are created when it is written.
+Result<void> write_asset(const BakeRun& run, std::string_view relative_path, std::vector<std::uint8_t> bytes);
 
 }  // namespace tessarel::pipeline

@@ -14,4 +14,7 @@ Result<void> write_file_creating_parents(const std::filesystem::path& path, std:
 // Writes `bytes` to `path`, creating or truncating the file; the directory must exist.
 Result<void> write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
+// The same, and the file's data is on the disk before it is closed.
+Result<void> write_whole_file_synced(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace tessarel::pipeline

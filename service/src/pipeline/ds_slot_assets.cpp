@@ -49,17 +49,6 @@ constexpr std::uint64_t kShinyPalette = 19;
 constexpr std::size_t kIconPaletteMember = 0;
 constexpr std::array<std::size_t, 3> kReserveIconMembers = {7, 8, 9};
 
-Result<void> write_webp(const BakeRun& run, const std::string& relative, ByteSpan rgba,
-                        std::uint32_t width, std::uint32_t height) {
-  auto webp = codecs::pixel::encode_rgba_to_lossless_webp(rgba, width, height);
-  if (!webp) return fail(std::move(webp.error()));
-  return write_asset(run, relative, *webp);
-}
-
-Result<void> write_webp(const BakeRun& run, const std::string& relative, const RgbaImage& image) {
-  return write_webp(run, relative, image.pixels, image.width, image.height);
-}
-
 // ---- Black/White ----
 
 struct BattlePalettes {
@@ -104,28 +93,36 @@ class BattleSpecies {
 };
 
 // The normal and shiny sheets of a front or back member; none when it is empty.
-Result<void> bake_battle_sheets(const Bytes& member, const BattlePalettes& palettes,
-                                const BakeRun& run, const std::string& stem) {
+// Both are decoded on a worker before either is written.
+Result<void> bake_battle_sheets(Bytes member, const BattlePalettes& palettes, const BakeRun& run,
+                                const std::string& stem) {
   if (member.empty()) return {};
-  auto normal = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.normal);
-  if (!normal) return fail(std::move(normal.error()));
-  auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny);
-  if (!shiny) return fail(std::move(shiny.error()));
-  if (auto written = write_webp(run, stem + ".webp", *normal); !written) return written;
-  return write_webp(run, stem + "_shiny.webp", *shiny);
+  return run.assets.write_made([member = std::move(member), palettes, stem]() -> Result<PlannedFiles> {
+    auto normal = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.normal);
+    if (!normal) return fail(std::move(normal.error()));
+    auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny);
+    if (!shiny) return fail(std::move(shiny.error()));
+    PlannedFiles files;
+    files.push_back({stem + ".webp", std::move(*normal)});
+    files.push_back({stem + "_shiny.webp", std::move(*shiny)});
+    return files;
+  });
 }
 
 // The female sheets of a member: each palette's sheet only when it decodes.
-Result<void> bake_female_battle_sheets(const Bytes& member, const BattlePalettes& palettes,
-                                       const BakeRun& run, const std::string& stem) {
+Result<void> bake_female_battle_sheets(Bytes member, const BattlePalettes& palettes, const BakeRun& run,
+                                       const std::string& stem) {
   if (member.empty()) return {};
-  if (auto normal = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.normal)) {
-    if (auto written = write_webp(run, stem + ".webp", *normal); !written) return written;
-  }
-  if (auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny)) {
-    return write_webp(run, stem + "_shiny.webp", *shiny);
-  }
-  return {};
+  return run.assets.write_made([member = std::move(member), palettes, stem]() -> Result<PlannedFiles> {
+    PlannedFiles files;
+    if (auto normal = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.normal)) {
+      files.push_back({stem + ".webp", std::move(*normal)});
+    }
+    if (auto shiny = nitro2d::decode_bw_battle_ncgr_with_palette(member, palettes.shiny)) {
+      files.push_back({stem + "_shiny.webp", std::move(*shiny)});
+    }
+    return files;
+  });
 }
 
 // Writes species `s`'s sheets and puts its record into `metadata`.
@@ -139,8 +136,7 @@ Result<void> bake_battle_species(const BakeRun& run, const BattleSpecies& specie
     if (!shiny) return fail(std::move(shiny.error()));
     palettes = {std::move(*normal), std::move(*shiny)};
   }
-  using SheetBaker = Result<void> (*)(const Bytes&, const BattlePalettes&, const BakeRun&,
-                                      const std::string&);
+  using SheetBaker = Result<void> (*)(Bytes, const BattlePalettes&, const BakeRun&, const std::string&);
   struct SheetMember {
     std::uint64_t member;
     std::string_view suffix;
@@ -158,7 +154,7 @@ Result<void> bake_battle_species(const BakeRun& run, const BattleSpecies& specie
     auto member = species.read(sheet.member);
     if (!member) return fail(std::move(member.error()));
     if (sheet.member == kFrontFemaleSheet) has_female_variant = !member->empty();
-    if (auto baked = sheet.bake(*member, palettes, run, stem + std::string(sheet.suffix)); !baked) {
+    if (auto baked = sheet.bake(std::move(*member), palettes, run, stem + std::string(sheet.suffix)); !baked) {
       return fail(std::move(baked.error()));
     }
   }
@@ -183,15 +179,22 @@ Result<NitroFsEntry> required_entry(const NitroFsIndex& index, std::string_view 
 
 // ---- HeartGold/SoulSilver ----
 
-Result<void> write_follower_sheets(const BakeRun& run, const nitro2d::FollowerSheets& sheets,
-                                   const std::string& stem) {
-  if (auto written = write_webp(run, stem + "normal.webp", sheets.normal, sheets.sheet_width,
-                                sheets.sheet_height);
-      !written) {
-    return written;
-  }
-  return write_webp(run, stem + "shiny.webp", sheets.shiny, sheets.sheet_width,
-                    sheets.sheet_height);
+// The normal and shiny sheets of one follower member. A female member that does
+// not decode only leaves its sheets out (`best_effort`); any other decode failure fails.
+Result<void> bake_follower_sheets(const BakeRun& run, Bytes member, std::string stem, bool best_effort) {
+  return run.assets.write_made([member = std::move(member), stem = std::move(stem), best_effort]() -> Result<PlannedFiles> {
+    auto sheets = nitro2d::decode_btx0_follower_sheets(member);
+    if (!sheets) {
+      if (best_effort) return PlannedFiles{};
+      return fail(std::move(sheets.error()));
+    }
+    const std::uint32_t width = sheets->sheet_width;
+    const std::uint32_t height = sheets->sheet_height;
+    PlannedFiles files;
+    files.push_back({stem + "normal.webp", RgbaImage{width, height, std::move(sheets->normal)}});
+    files.push_back({stem + "shiny.webp", RgbaImage{width, height, std::move(sheets->shiny)}});
+    return files;
+  });
 }
 
 // ---- Platinum ----
@@ -235,7 +238,7 @@ Result<void> bake_black_white_assets(BakeRun& run, RomImage& image, const NitroF
       return baked;
     }
     if (bake_progress::reports_species(s, n)) {
-      run.emit_bake_progress(bake_progress::black_white_battle_species(s, n));
+      if (auto emitted = run.assets.emit(bake_progress::black_white_battle_species(s, n)); !emitted) return emitted;
     }
   }
   run.counts.battleSpritesSpecies = n;
@@ -243,16 +246,20 @@ Result<void> bake_black_white_assets(BakeRun& run, RomImage& image, const NitroF
   const auto json = battle_oam_metadata_to_json(metadata);
   if (!json) return fail(RomExtractorError::from_json_error(json.error()));
   metadata.clear();
-  if (auto written = write_file_creating_parents(run.cache_dir / "sprites/battle/oam-metadata.json", *json);
+  if (auto written = write_asset(run, "sprites/battle/oam-metadata.json", std::vector<std::uint8_t>(json->begin(), json->end()));
       !written) {
-    return fail(std::move(written.error()));
+    return written;
   }
 
   auto sdat = required_entry(index, kBlackWhiteSoundArchivePath, kSlot,
                              "missing /wb_sound_data.sdat sound archive in NitroFS");
   if (!sdat) return fail(std::move(sdat.error()));
-  run.emit_bake_progress(bake_progress::black_white_cries_started(n));
-  auto cries = extract_sdat_cries(image, sdat->offset, sdat->length, n, run.cache_dir);
+  if (auto emitted = run.assets.emit(bake_progress::black_white_cries_started(n)); !emitted) return emitted;
+  auto cries = extract_sdat_cries(image, sdat->offset, sdat->length, n,
+                                  [&run](std::uint16_t species, std::vector<std::uint8_t> wav) {
+                                    return write_asset(run, "audio/cries/" + std::to_string(species) + ".wav",
+                                                       std::move(wav));
+                                  });
   if (!cries) return fail(std::move(cries.error()));
   run.counts.criesWavCount = *cries;
   return {};
@@ -273,22 +280,18 @@ Result<void> bake_heartgold_soulsilver_followers(BakeRun& run, RomImage& image, 
     if (row.follower_member >= members) continue;
     auto bytes = narc->read_member(image, row.follower_member);
     if (!bytes) return fail(std::move(bytes.error()));
-    auto sheets = nitro2d::decode_btx0_follower_sheets(*bytes);
-    if (!sheets) return fail(std::move(sheets.error()));
     const std::string stem = "sprites/follower/" + std::to_string(s) + "_";
-    if (auto saved = write_follower_sheets(run, *sheets, stem); !saved) return fail(std::move(saved.error()));
+    if (auto saved = bake_follower_sheets(run, std::move(*bytes), stem, false); !saved) return saved;
     if (row.has_female != 0 && row.female_member < members) {
       // A female member that cannot be read or decoded only leaves its sheets out.
       if (auto female = narc->read_member(image, row.female_member)) {
-        if (auto female_sheets = nitro2d::decode_btx0_follower_sheets(*female)) {
-          if (auto saved = write_follower_sheets(run, *female_sheets, stem + "female_"); !saved) {
-            return fail(std::move(saved.error()));
-          }
-        }
+        if (auto saved = bake_follower_sheets(run, std::move(*female), stem + "female_", true); !saved) return saved;
       }
     }
     if (bake_progress::reports_species(s, n)) {
-      run.emit_bake_progress(bake_progress::heartgold_soulsilver_follower_species(s, n));
+      if (auto emitted = run.assets.emit(bake_progress::heartgold_soulsilver_follower_species(s, n)); !emitted) {
+        return emitted;
+      }
     }
     ++written;
   }
@@ -307,10 +310,10 @@ Result<void> bake_platinum_reserve_icons(BakeRun& run, RomImage& image, const Ni
 
   for (const std::size_t member : kReserveIconMembers) {
     if (member >= narc->members.size()) continue;
-    const auto webp = encode_reserve_icon(image, *narc, member, *palette);
+    auto webp = encode_reserve_icon(image, *narc, member, *palette);
     if (!webp) continue;
     const std::string relative = "icons/sinnoh_reserve/icon_" + std::to_string(member) + ".webp";
-    if (auto saved = write_asset(run, relative, *webp); !saved) return fail(std::move(saved.error()));
+    if (auto saved = write_asset(run, relative, std::move(*webp)); !saved) return saved;
     ++run.counts.sinnohReserveIcons;
   }
   return {};

@@ -21,7 +21,12 @@ class TreeBuilder {
 
   bool null() { return add(Node{nullptr}); }
   bool boolean(bool v) { return add(Node{v}); }
-  bool number_integer(json::number_integer_t v) { return add(Node{static_cast<std::int64_t>(v)}); }
+  // The parser reports only numbers written with a minus sign as signed integers.
+  // "-0" is read as the float -0.0, so an unsigned member refuses its sign.
+  bool number_integer(json::number_integer_t v) {
+    if (v == 0) return add(Node{Node::Float{-0.0, "-0.0"}});
+    return add(Node{static_cast<std::int64_t>(v)});
+  }
   bool number_unsigned(json::number_unsigned_t v) { return add(Node{static_cast<std::uint64_t>(v)}); }
   bool number_float(json::number_float_t v, const json::string_t& text) {
     return add(Node{Node::Float{v, text}});
@@ -154,7 +159,13 @@ ReadResult<Node> parse_text(std::string_view text) {
   } catch (const std::exception& e) {
     return std::unexpected(std::string(e.what()));
   }
-  return builder.finish(parsed);
+  auto node = builder.finish(parsed);
+  // The parser takes a NUL byte for the end of the input. One before or inside the
+  // value already fails; one after it is a trailing character like any other.
+  if (node && text.find('\0') != std::string_view::npos) {
+    return std::unexpected(std::string("trailing characters"));
+  }
+  return node;
 }
 
 ReadResult<Node> from_json(const nlohmann::json& value) { return convert(value, 0); }

@@ -142,15 +142,25 @@ struct AssetUrl {
   std::string path;    // percent-encoded
 };
 
+// True when the authority is one the WHATWG parser takes: the parser ran to the
+// end of it (a port of anything but digits leaves the rest as a path without a
+// leading "/"), and a host is present wherever user information or a port stands.
+bool authority_parses(const boost::urls::url_view& url) {
+  if (!url.has_authority()) return true;
+  if (!url.encoded_path().empty() && !url.encoded_path().starts_with('/')) return false;
+  if (url.has_port() && !port_in_range(url.port())) return false;
+  return !(url.encoded_host().empty() && (url.has_userinfo() || url.has_port()));
+}
+
 // Parses an absolute URL with the WHATWG normalisation the resolver relies on:
-// scheme and host lower-cased, port range checked, an empty host of a special
+// scheme and host lower-cased, the authority checked, an empty host of a special
 // scheme refused, "." path segments removed.
 std::optional<AssetUrl> parse_asset_url(std::string_view text) {
   const std::string prepared = prepare_for_rfc3986(text);
   auto parsed = boost::urls::parse_uri(prepared);
   if (!parsed) return std::nullopt;
   const boost::urls::url_view& url = *parsed;
-  if (url.has_port() && !port_in_range(url.port())) return std::nullopt;
+  if (!authority_parses(url)) return std::nullopt;
 
   AssetUrl out{ascii_lowered(url.scheme()), ascii_lowered(url.host()), std::string(url.encoded_path())};
   if (is_special_scheme(out.scheme) && out.host.empty()) return std::nullopt;

@@ -66,6 +66,15 @@ Result<void> write_cry_wav(const std::filesystem::path& cache_dir, std::uint16_t
 Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_offset,
                                          std::uint64_t sdat_length, std::uint16_t species_count,
                                          const std::filesystem::path& cache_dir) {
+  return extract_sdat_cries(image, sdat_offset, sdat_length, species_count,
+                            [&cache_dir](std::uint16_t species, std::vector<std::uint8_t> wav) {
+                              return write_cry_wav(cache_dir, species, std::move(wav));
+                            });
+}
+
+Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_offset,
+                                         std::uint64_t sdat_length, std::uint16_t species_count,
+                                         const CryWriter& write) {
   if (sdat_length < kSdatHeaderSize) return fail(corrupt_sdat("SDAT smaller than 64-byte header"));
   auto header = read_exact_at(image, sdat_offset, kSdatHeaderSize);
   if (!header) return fail(std::move(header.error()));
@@ -101,7 +110,7 @@ Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_off
     if (auto read = image.read_exact(archive); !read) return fail(std::move(read.error()));
     auto wav = codecs::audio::decode_swar_first_wave_to_wav(archive);
     if (!wav) continue;
-    if (auto saved = write_cry_wav(cache_dir, species, std::move(*wav)); !saved) {
+    if (auto saved = write(species, std::move(*wav)); !saved) {
       return fail(std::move(saved.error()));
     }
     ++written;

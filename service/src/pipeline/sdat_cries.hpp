@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -22,6 +24,9 @@ inline constexpr std::uint32_t kSdatMaxWaveArchiveSize = 0x200000;
 Result<void> write_cry_wav(const std::filesystem::path& cache_dir, std::uint16_t species,
                            std::vector<std::uint8_t> wav);
 
+// Takes the cry of one species: its WAV bytes; a failure ends the walk.
+using CryWriter = std::function<Result<void>(std::uint16_t species, std::vector<std::uint8_t> wav)>;
+
 // Walks the sound archive stored at `sdat_offset` (`sdat_length` bytes) in
 // `image` and writes the first wave of wave archive j as the cry of species j,
 // for 1 <= j <= `species_count`. Species without a usable or decodable wave
@@ -31,5 +36,10 @@ Result<std::uint64_t> extract_sdat_cries(containers::nitrofs::RomImage& image,
                                          std::uint64_t sdat_offset, std::uint64_t sdat_length,
                                          std::uint16_t species_count,
                                          const std::filesystem::path& cache_dir);
+
+// The same walk, handing each cry to `write` instead of writing it below a directory.
+Result<std::uint64_t> extract_sdat_cries(containers::nitrofs::RomImage& image,
+                                         std::uint64_t sdat_offset, std::uint64_t sdat_length,
+                                         std::uint16_t species_count, const CryWriter& write);
 
 }  // namespace tessarel::pipeline

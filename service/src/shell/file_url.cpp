@@ -1,14 +1,9 @@
 #include "shell/file_url.hpp"
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <system_error>
-
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
 
-#include "error/rom_extractor_error.hpp"
+#include "shell/regular_file.hpp"
 
 namespace tessarel::shell {
 
@@ -28,9 +23,7 @@ std::expected<ReadOnlyFile, std::string> open_file_url_read_only(std::string_vie
   if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) {
     return std::unexpected(std::string("invalid file URL"));
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(error::os_error_text(std::error_code(errno, std::system_category())));
-  return ReadOnlyFile(fd);
+  return open_regular_file(path);
 }
 
 }  // namespace tessarel::shell

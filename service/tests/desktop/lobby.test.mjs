@@ -10,6 +10,8 @@ import { generateSlotImages, makeDataHome, probeWithFixtures, repoRoot, runProbe
 const here = fileURLToPath(new URL(".", import.meta.url));
 const clientDir = join(repoRoot, "client");
 const appOrigin = "tessarel://localhost";
+// Node 20 has a global WebSocket only behind this flag; the stand-in's reconnection needs it.
+const websocketFlag = Number(process.versions.node.split(".")[0]) < 22 ? ["--experimental-websocket"] : [];
 
 // Bakes the synthetic images into the data home through the program's command, as a user's import would.
 async function bakeCache(dataHome) {
@@ -25,7 +27,7 @@ async function bakeCache(dataHome) {
 async function startStandin() {
   const child = spawn(
     process.execPath,
-    ["--experimental-websocket", "--import", "./e2e/support/register-ts.mjs", "e2e/standin/cli.ts", "--allow-origin", appOrigin],
+    [...websocketFlag, "--import", "./e2e/support/register-ts.mjs", "e2e/standin/cli.ts", "--allow-origin", appOrigin],
     { cwd: clientDir, stdio: ["pipe", "pipe", "inherit"] },
   );
   const firstLine = await new Promise((resolve, reject) => {
@@ -59,7 +61,7 @@ test("the window opens on the lobby of a baked cache, signs up against the stand
     assert.equal(result.openedOnLobby, true, JSON.stringify(result));
     assert.equal(result.endpointNotice, `已切换服务器地址：${standin.httpBaseUrl}（${standin.wsBaseUrl}）`);
     assert.equal(result.accountLine, "已登录账号：desktop_trainer（角色权限：player）· 角色槽位 0/3", JSON.stringify(result));
-    assert.deepEqual(result.steps, ["lobby:ok", "registered:ok", "created:ok", "entered:ok", "signed-out:ok"], JSON.stringify(result));
+    assert.deepEqual(result.steps, ["lobby:ok", "registered:ok", "created:ok", "entered:ok", "overworld:ok", "signed-out:ok"], JSON.stringify(result));
     assert.match(result.worldText, /1线/);
     assert.match(result.worldText, /存盘返回选角/);
   } finally {

@@ -72,6 +72,10 @@ try {
     return result;
   }
   void world;
+  result.overworldCanvas = step(
+    "overworld",
+    Boolean(await waitFor(() => q('[data-testid="overworld-canvas-host"] canvas'), 20000)),
+  );
 
   button("存盘返回选角").click();
   await waitFor(() => q('[data-testid="account-lobby"]'));

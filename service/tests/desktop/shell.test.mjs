@@ -7,7 +7,7 @@ import { makeDataHome, runProbe } from "./host.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 
-test("the window shows the embedded page with the bridge, the policy and the grant in force", async () => {
+test("the window shows the embedded page with the bridge, the policy and the grant in force, and loads without a violation", async () => {
   const home = makeDataHome();
   try {
     const { code, result } = await runProbe(join(here, "shell_probe.js"), { dataHome: home.dir });
@@ -16,6 +16,7 @@ test("the window shows the embedded page with the bridge, the policy and the gra
     assert.equal(result.title, "tessarel Client");
     assert.equal(result.rootRendered, true);
     assert.equal(result.bridgePresent, true);
+    assert.deepEqual(result.loadViolations, []);
     assert.equal(result.foreignScript, "refused-by-policy");
     assert.equal(result.inlineStyleWidth, "123px");
     assert.equal(result.unknownCommand, "Command no_such_command not found");

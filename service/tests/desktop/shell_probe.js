@@ -12,6 +12,9 @@ result.origin = location.origin;
 result.title = document.title;
 result.rootRendered = await waitFor(() => document.getElementById("root")?.childElementCount > 0);
 result.bridgePresent = typeof window.__TESSAREL__?.invoke === "function";
+// What the page's own load raised, before this probe provokes a violation of its own.
+await new Promise((r) => setTimeout(r, 50));
+result.loadViolations = window.__policyViolations ? [...window.__policyViolations] : "not recorded";
 
 // A script from another origin is refused by the policy.
 result.foreignScript = await new Promise((resolve) => {

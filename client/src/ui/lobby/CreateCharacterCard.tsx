@@ -44,6 +44,7 @@ export function CreateCharacterCard(props: CreateCharacterCardProps) {
         <span>宿敌名称（1–16 位，默认青绿）</span>
         <input
           type="text"
+          minLength={1}
           maxLength={16}
           className={fieldClass}
           placeholder="青绿"

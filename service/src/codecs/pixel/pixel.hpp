@@ -64,6 +64,13 @@ void blit_gba_tile_4bpp(std::span<std::uint8_t> canvas, std::size_t canvas_width
                         std::size_t y, ByteSpan tile, const Palette& palette, bool h_flip,
                         bool v_flip, bool color0_opaque);
 
+// The largest width and height the WebP encoder takes.
+inline constexpr std::uint32_t kMaxWebpSide = 16383;
+
+// The encoder's own refusal of a width or height it cannot take (zero, or above
+// kMaxWebpSide), so that a canvas of that size is refused before it is allocated.
+Result<void> check_webp_dimensions(std::uint64_t width, std::uint64_t height);
+
 // Encodes a width x height RGBA canvas as a complete lossless WebP file. Fails
 // with WEBP_ENCODE on a size mismatch or an encoder error.
 Result<std::vector<std::uint8_t>> encode_rgba_to_lossless_webp(ByteSpan rgba, std::uint32_t width,

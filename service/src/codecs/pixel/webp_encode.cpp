@@ -56,7 +56,18 @@ int append_to_vector(const std::uint8_t* data, std::size_t size, const WebPPictu
   return 1;
 }
 
+static_assert(kMaxWebpSide == WEBP_MAX_DIMENSION);
+
 }  // namespace
+
+// Refused here as the encoder would refuse them: it takes int dimensions and
+// does not report empty ones from the import step.
+Result<void> check_webp_dimensions(std::uint64_t width, std::uint64_t height) {
+  if (width == 0 || height == 0 || width > kMaxWebpSide || height > kMaxWebpSide) {
+    return fail(RomExtractorError::webp_encode(encoder_error_text(VP8_ENC_ERROR_BAD_DIMENSION)));
+  }
+  return {};
+}
 
 Result<std::vector<std::uint8_t>> encode_rgba_to_lossless_webp(ByteSpan rgba, std::uint32_t width,
                                                                std::uint32_t height) {
@@ -67,11 +78,7 @@ Result<std::vector<std::uint8_t>> encode_rgba_to_lossless_webp(ByteSpan rgba, st
         std::to_string(width) + "x" + std::to_string(height) + ", got " +
         std::to_string(rgba.size())));
   }
-  // Refused here as the encoder would refuse them: it takes int dimensions and
-  // does not report empty ones from the import step.
-  if (width == 0 || height == 0 || width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION) {
-    return fail(RomExtractorError::webp_encode(encoder_error_text(VP8_ENC_ERROR_BAD_DIMENSION)));
-  }
+  if (auto fits = check_webp_dimensions(width, height); !fits) return fail(std::move(fits.error()));
 
   WebPConfig config;
   if (WebPConfigInit(&config) == 0) {

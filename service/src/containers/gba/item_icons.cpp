@@ -64,6 +64,9 @@ bool is_icon_picture_size(std::uint32_t size) {
 }
 
 bool is_icon_table_at(const IconTable& t) {
+  // The cheapest test first: entry 4's picture must be an image pointer (tested in
+  // full below), so its top byte is 0x08 or 0x09.
+  if ((t.image[t.at + kEntryBytes * 4 + 3] & 0xFE) != 0x08) return false;
   const std::uint32_t p13 = t.picture(13);
   const std::uint32_t p15 = t.picture(15);
   const std::uint32_t p19 = t.picture(19);

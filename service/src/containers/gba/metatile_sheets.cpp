@@ -21,8 +21,8 @@ constexpr std::size_t kMetatileBytes = 16;
 constexpr std::size_t kCellsPerRow = 16;
 constexpr std::size_t kCellPixels = 16;
 constexpr std::size_t kSheetWidth = kCellsPerRow * kCellPixels;
-// The WebP encoder takes at most 16383 pixels per side.
-constexpr std::uint64_t kMaxSheetRows = 16383 / kCellPixels;
+// The WebP encoder takes at most kMaxWebpSide pixels per side.
+constexpr std::uint64_t kMaxSheetRows = codecs::pixel::kMaxWebpSide / kCellPixels;
 
 // How one game splits the tile store, the palette slots and the metatile numbers
 // between its primary and secondary sets.
@@ -114,7 +114,7 @@ Result<std::vector<std::uint8_t>> read_tileset_tile_data(codecs::ByteSpan image,
   return std::vector<std::uint8_t>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-Result<DualLayerMetatileSheets> bake_gba_dual_layer_metatile_sheets(
+Result<DualLayerMetatileCanvases> render_gba_dual_layer_metatile_canvases(
     codecs::ByteSpan image, GbaGame game, const GbaTilesetHeader& primary,
     const std::optional<GbaTilesetHeader>& secondary,
     std::optional<std::uint64_t> metatile_count_override) {
@@ -168,9 +168,19 @@ Result<DualLayerMetatileSheets> bake_gba_dual_layer_metatile_sheets(
                   kCellPixels * (i % kCellsPerRow), kCellPixels * (i / kCellsPerRow), bottom, top);
   }
 
-  auto bottom_webp = pixel::encode_rgba_to_lossless_webp(bottom, kSheetWidth, height);
+  return DualLayerMetatileCanvases{height, std::move(bottom), std::move(top)};
+}
+
+Result<DualLayerMetatileSheets> bake_gba_dual_layer_metatile_sheets(
+    codecs::ByteSpan image, GbaGame game, const GbaTilesetHeader& primary,
+    const std::optional<GbaTilesetHeader>& secondary,
+    std::optional<std::uint64_t> metatile_count_override) {
+  auto canvases = render_gba_dual_layer_metatile_canvases(image, game, primary, secondary,
+                                                          metatile_count_override);
+  if (!canvases) return fail(std::move(canvases.error()));
+  auto bottom_webp = pixel::encode_rgba_to_lossless_webp(canvases->bottom, kSheetWidth, canvases->height);
   if (!bottom_webp) return fail(std::move(bottom_webp.error()));
-  auto top_webp = pixel::encode_rgba_to_lossless_webp(top, kSheetWidth, height);
+  auto top_webp = pixel::encode_rgba_to_lossless_webp(canvases->top, kSheetWidth, canvases->height);
   if (!top_webp) return fail(std::move(top_webp.error()));
   return DualLayerMetatileSheets{std::move(*bottom_webp), std::move(*top_webp)};
 }

@@ -27,6 +27,20 @@ Result<std::vector<std::uint8_t>> read_tileset_tile_data(codecs::ByteSpan image,
                                                          std::uint32_t tiles_offset,
                                                          bool compressed, std::size_t tile_count);
 
+// The two layers of a metatile sheet before encoding: RGBA canvases of 256 x
+// `height` pixels.
+struct DualLayerMetatileCanvases {
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> bottom;
+  std::vector<std::uint8_t> top;
+};
+
+// Draws the layers that bake_gba_dual_layer_metatile_sheets encodes (same arguments).
+Result<DualLayerMetatileCanvases> render_gba_dual_layer_metatile_canvases(
+    codecs::ByteSpan image, GbaGame game, const GbaTilesetHeader& primary,
+    const std::optional<GbaTilesetHeader>& secondary,
+    std::optional<std::uint64_t> metatile_count_override);
+
 // Renders a primary tile set and an optional secondary one into the two
 // metatile sheets. `metatile_count_override` replaces the metatile count (640
 // or 512 alone, 1024 with a secondary set); it is meant for small counts.

@@ -45,9 +45,8 @@ constexpr std::size_t kPaletteBytes = 32;
 constexpr std::size_t kGraphicsRecordBytes = 36;
 constexpr std::size_t kFrameEntryBytes = 8;
 constexpr std::size_t kMaxFrames = 9;
-// The WebP encoder takes at most 16383 pixels per side; larger sheets are left
-// out before their canvas is made.
-constexpr std::size_t kMaxSheetSide = 16383;
+// Sheets larger than the WebP encoder takes are left out before their canvas is made.
+constexpr std::size_t kMaxSheetSide = pixel::kMaxWebpSide;
 
 using TaggedPalettes = std::map<std::uint16_t, pixel::Palette>;
 

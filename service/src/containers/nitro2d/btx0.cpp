@@ -96,12 +96,17 @@ Result<FollowerSheets> decode_btx0_follower_sheets(codecs::ByteSpan bytes) {
   if (!first_param) return fail(tex0_error("missing first texture entry"));
   const TextureSize frame = texture_size(*first_param);
 
-  // At most 255 frames of at most 1024x1024 pixels.
+  // At most 255 frames of at most 1024x1024 pixels; a sheet the encoder cannot take
+  // is refused with its error before the canvases are allocated.
+  const std::uint64_t sheet_width = texture_count * frame.width;
+  if (auto fits = codecs::pixel::check_webp_dimensions(sheet_width, frame.height); !fits) {
+    return fail(std::move(fits.error()));
+  }
   FollowerSheets sheets;
   sheets.frame_count = texture_count;
   sheets.frame_width = frame.width;
   sheets.frame_height = frame.height;
-  sheets.sheet_width = static_cast<std::uint32_t>(texture_count * frame.width);
+  sheets.sheet_width = static_cast<std::uint32_t>(sheet_width);
   sheets.sheet_height = frame.height;
   const std::size_t sheet_bytes = std::size_t{sheets.sheet_width} * sheets.sheet_height * 4;
   sheets.normal.assign(sheet_bytes, 0);

@@ -1,5 +1,6 @@
 #include "containers/nitrofs/nitrofs_index.hpp"
 
+#include <bitset>
 #include <cstddef>
 #include <string>
 
@@ -30,9 +31,16 @@ std::string hex_id(std::uint16_t id) {
 
 }  // namespace
 
-// State shared by one walk. Sub-table entries are counted: a well-formed name
-// table is a tree and visits each entry once, while subdirectory ids that point
-// at directories listed elsewhere can multiply the work without bound.
+// Main-table entries a directory id can name (its low 12 bits).
+constexpr std::size_t kDirectorySlots = 0x1000;
+
+// State shared by one walk. Each directory is walked at most once, so a name
+// table that lists one directory in several places is refused instead of being
+// walked once per path to it. Sub-table entries are counted too: directories
+// whose sub-tables overlap would still visit the same bytes again, while
+// disjoint sub-tables never visit more entries than the table has bytes (plus
+// one shared terminator per directory). And the text of the indexed paths is
+// bounded, which bounds the index's memory.
 struct NitroFsIndex::Walk {
   ByteSpan fnt;
   ByteSpan fat;
@@ -40,6 +48,8 @@ struct NitroFsIndex::Walk {
   NitroFsIndex& index;
   std::uint64_t entry_budget = 0;
   std::uint64_t entries_visited = 0;
+  std::bitset<kDirectorySlots> walked;
+  std::uint64_t path_bytes = 0;
 };
 
 Result<NitroFsIndex> NitroFsIndex::open(RomImage& image) {
@@ -76,9 +86,8 @@ Result<NitroFsIndex> NitroFsIndex::open(RomImage& image) {
 Result<void> NitroFsIndex::walk_dir(ByteSpan fnt, ByteSpan fat, std::uint64_t image_length,
                                     std::uint16_t directory_id, std::string_view prefix,
                                     std::uint32_t depth, NitroFsIndex& index) {
-  // Enough for every entry of a tree, and for a cycle to reach the depth limit.
-  const std::uint64_t budget = static_cast<std::uint64_t>(fnt.size()) * (kMaxDirectoryDepth + 1);
-  Walk state{fnt, fat, image_length, index, budget, 0};
+  const std::uint64_t budget = static_cast<std::uint64_t>(fnt.size()) + kDirectorySlots;
+  Walk state{fnt, fat, image_length, index, budget, 0, {}, 0};
   return walk(state, directory_id, prefix, depth);
 }
 
@@ -88,10 +97,15 @@ Result<void> NitroFsIndex::walk(Walk& w, std::uint16_t directory_id, std::string
     return fail(corrupt_fnt("directory recursion depth exceeded 16"));
   }
   const ByteSpan fnt = w.fnt;
-  const std::size_t main_entry = static_cast<std::size_t>(directory_id & 0x0FFF) * 8;
+  const std::size_t slot = directory_id & 0x0FFF;
+  const std::size_t main_entry = slot * 8;
   if (main_entry + 8 > fnt.size()) {
     return fail(corrupt_fnt("FNT directory index " + hex_id(directory_id) + " out of bounds"));
   }
+  if (w.walked.test(slot)) {
+    return fail(corrupt_fnt("FNT directory " + hex_id(directory_id) + " listed more than once"));
+  }
+  w.walked.set(slot);
   std::size_t h = le32(fnt, main_entry);
   std::uint16_t file_id = le16(fnt, main_entry + 4);
   if (h >= fnt.size()) return {};
@@ -125,6 +139,11 @@ Result<void> NitroFsIndex::walk(Walk& w, std::uint16_t directory_id, std::string
         const std::uint64_t start = le32(w.fat, fat_entry);
         const std::uint64_t end = le32(w.fat, fat_entry + 4);
         if (end >= start && end <= w.image_length) {
+          w.path_bytes += path.size();
+          if (w.path_bytes > kMaxIndexedPathBytes) {
+            return fail(corrupt_fnt("FNT file paths exceed " + std::to_string(kMaxIndexedPathBytes) +
+                                    " bytes"));
+          }
           w.index.entries_.insert_or_assign(std::move(path),
                                             NitroFsEntry{file_id, start, end - start});
         }

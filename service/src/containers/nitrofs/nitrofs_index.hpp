@@ -19,6 +19,10 @@ inline constexpr std::uint32_t kMinTableSize = 8;
 inline constexpr std::uint32_t kMaxFntSize = 0x400000;
 inline constexpr std::uint32_t kMaxFatSize = 0x800000;
 inline constexpr std::uint32_t kMaxDirectoryDepth = 16;
+// The most path text an index holds, summed over its files; real images hold a few
+// kilobytes. Long directory names repeat in every path below them, so a small name
+// table could otherwise ask for gigabytes of paths.
+inline constexpr std::uint64_t kMaxIndexedPathBytes = 16u << 20;
 inline constexpr std::uint16_t kRootDirectoryId = 0xF000;
 
 // One file of a DS image: its FAT index and where its bytes lie in the image.

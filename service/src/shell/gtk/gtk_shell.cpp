@@ -201,6 +201,13 @@ std::expected<void, std::string> GtkApp::create_window() {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
+  if (!hooks_.start_script.empty()) {
+    WebKitUserScript* start_script =
+        webkit_user_script_new(hooks_.start_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, start_script);
+    webkit_user_script_unref(start_script);
+  }
   g_signal_connect(content, "script-message-with-reply-received::tessarel", G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "tessarel", nullptr);
 

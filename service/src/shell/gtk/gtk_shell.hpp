@@ -13,6 +13,7 @@ namespace tessarel::shell::gtk {
 // answers for the file picker, and WebDriver automation.
 struct DesktopTestHooks {
   std::string probe_script;
+  std::string start_script;  // run in the page before any of its own scripts
   std::vector<std::string> dialog_answers;  // "" answers a cancelled picker
   bool allow_automation = false;
 };
