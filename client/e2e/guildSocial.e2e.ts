@@ -217,7 +217,8 @@ test("a leader founds a guild, the other account accepts its invite, and role ga
   assert.equal(requestCount("disbandGuild"), 1);
   await window.getByRole("heading", { name: "公会（Team · G）" }).waitFor({ timeout });
 
-  await page.keyboard.press("Escape");
+  // A click on the backdrop itself closes the window.
+  await page.mouse.click(8, 450);
   await window.waitFor({ state: "detached", timeout });
   await leave(leader);
   await leave(member);
@@ -255,7 +256,7 @@ test("friend requests both ways, a mutual request, a block without a reason and 
   await window.getByText("好友 1/100").waitFor();
   await shot(page, "social-friends");
   // The shell keeps the overview the window read: the players list knows the friend.
-  await page.keyboard.press("KeyV");
+  await window.getByRole("button", { name: "关闭好友与黑名单" }).click();
   await window.waitFor({ state: "detached", timeout });
   const menu = await openPlayerMenu(page, bob.name);
   await menu.getByRole("button", { name: "移除好友" }).waitFor();
