@@ -256,15 +256,17 @@ test("N and C open and close the pokedex and the trainer card; the B key and Esc
   await page.keyboard.press("KeyX");
   await card.waitFor({ state: "detached", timeout });
 
-  // With the card open over the pokedex, one Escape closes the card only.
+  // With the card open over the pokedex, the B key and Escape alike close the card only.
   await page.keyboard.press("KeyN");
   await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor({ timeout });
-  await page.keyboard.press("KeyC");
-  await card.getByText("未设置展示精灵").waitFor({ timeout });
-  await page.keyboard.press("Escape");
-  await card.waitFor({ state: "detached", timeout });
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  assert.equal(await dex.isVisible(), true, "the pokedex stays open under the card");
+  for (const key of ["KeyX", "Escape"]) {
+    await page.keyboard.press("KeyC");
+    await card.getByText("未设置展示精灵").waitFor({ timeout });
+    await page.keyboard.press(key);
+    await card.waitFor({ state: "detached", timeout });
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.equal(await dex.isVisible(), true, `the pokedex stays open under the card after ${key}`);
+  }
   await page.keyboard.press("Escape");
   await dex.waitFor({ state: "detached", timeout });
   assert.deepEqual(errors, []);
