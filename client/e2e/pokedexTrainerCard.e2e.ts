@@ -248,6 +248,15 @@ test("N and C open and close the pokedex and the trainer card; the B key and Esc
   await dex.getByRole("list", { name: "物种列表" }).getByRole("button", { name: /#004/ }).click();
   await dex.getByRole("alert").getByText("未找到该宝可梦").waitFor({ timeout });
   await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor();
+  // A slow answer for a species no longer selected is dropped.
+  harness.standin.control.scriptNext("fetchSpeciesDetail", { delayMs: 800, json: speciesDetail(5, "火恐龙") });
+  const rows = dex.getByRole("list", { name: "物种列表" });
+  await rows.getByRole("button", { name: /#005/ }).click();
+  await rows.getByRole("button", { name: /#007/ }).click();
+  await dex.getByRole("heading", { name: "杰尼龟" }).waitFor({ timeout });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.equal(await dex.getByRole("heading", { name: "火恐龙" }).count(), 0, "the stale detail is dropped");
+  await dex.getByRole("heading", { name: "杰尼龟" }).waitFor();
   await page.keyboard.press("KeyN");
   await dex.waitFor({ state: "detached", timeout });
 
