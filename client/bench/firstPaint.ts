@@ -1,8 +1,9 @@
-// Benchmark (not a test): built chunk sizes and the time to the first paint of
-// the ROM tab in headless Chromium, the median of ten fresh loads of the
-// built page served under the application's security policy.
+// Benchmark (not a test): built chunk sizes of a release build (the first
+// screen's scripts are the entry and what the page preloads with it) and the
+// time to the first paint of the ROM tab in headless Chromium, the median of
+// ten fresh loads of the built page served under the application's security policy.
 // Run: npm run bench:paint
-import { mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { buildClientForTests } from "../e2e/support/buildClient";
@@ -25,12 +26,26 @@ function chunkSizes(buildDir: string): { name: string; bytes: number }[] {
     .sort((a, b) => b.bytes - a.bytes);
 }
 
+/** The scripts the page loads before anything else: its module entry and the module preloads. */
+function firstScreenScripts(buildDir: string): Set<string> {
+  const html = readFileSync(join(buildDir, "index.html"), "utf8");
+  const found = [...html.matchAll(/(?:src|href)="\/?assets\/([^"]+\.js)"/g)].map((match) => match[1]!);
+  return new Set(found);
+}
+
+const kib = (bytes: number) => `${(bytes / 1024).toFixed(1)} KiB`;
+
 const buildDir = mkdtempSync(join(tmpdir(), "tessarel-bench-build-"));
 try {
-  await buildClientForTests({ outDir: buildDir, gameServerHttpUrl: "http://127.0.0.1:9" });
+  await buildClientForTests({ outDir: buildDir, gameServerHttpUrl: "http://127.0.0.1:9", withoutProbe: true });
+  const first = firstScreenScripts(buildDir);
+  let firstBytes = 0;
   for (const chunk of chunkSizes(buildDir)) {
-    console.log(`chunk ${chunk.name}: ${(chunk.bytes / 1024).toFixed(1)} KiB`);
+    const isFirst = first.has(chunk.name);
+    if (isFirst) firstBytes += chunk.bytes;
+    console.log(`chunk ${chunk.name}: ${kib(chunk.bytes)} (${chunk.bytes} bytes)${isFirst ? " [first screen]" : ""}`);
   }
+  console.log(`first screen's script: ${kib(firstBytes)} (${firstBytes} bytes) before compression`);
   const site = await serveDirectory(buildDir);
   const browser = await launchHeadlessChromium();
   try {

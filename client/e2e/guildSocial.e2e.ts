@@ -12,7 +12,7 @@ import { errorEnvelope } from "./standin/refusal";
 import { enterWorldAsNewAccount } from "./support/appFlows";
 import { policyViolations } from "./support/policyViolations";
 import { type SeparateUsersHarness, startSeparateUsersHarness } from "./support/probeHarness";
-import { until } from "./support/until";
+import { until } from "./support/worldMessages";
 
 const shotDir = process.env.TESSAREL_SCREENSHOT_DIR ?? "/tmp/community-shots";
 const timeout = 15_000;

@@ -9,7 +9,7 @@ import { bag, boxMon, mon, pc, player, rpg } from "../tests/ui/hub/hubFixtures";
 import { seatBot, updateBot } from "./standin";
 import { createCharacter, enterWorld, goToLobby, registerAccount, uniqueUsername } from "./support/appFlows";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
-import { until } from "./support/until";
+import { sentToWorld, until } from "./support/worldMessages";
 
 const screenshotDir = process.env.TESSAREL_SCREENSHOT_DIR ?? "/tmp/tessarel-shots";
 const timeout = 10_000;
@@ -29,14 +29,8 @@ after(async () => {
 
 const realtime = () => harness.standin.rooms.realtime;
 
-/** The payloads of one message type the character's world room received. */
 function sent(characterId: string, type: string): unknown[] {
-  return realtime()
-    .received.filter((message) => message.room === "world" && message.characterId === characterId && message.type === type)
-    .map((message) => {
-      assert.equal(message.issues, null, `${type} failed its record`);
-      return message.payload;
-    });
+  return sentToWorld(realtime(), characterId, type);
 }
 
 async function sentOnce(characterId: string, type: string): Promise<unknown> {

@@ -15,7 +15,7 @@ import { type LocalAssetServer, serveLocalAssets } from "./support/localAssets";
 import { policyViolations } from "./support/policyViolations";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
 import { battleFrontSprite, silentCry } from "./support/syntheticSheets";
-import { until } from "./support/until";
+import { until } from "./support/worldMessages";
 
 const shotDir = process.env.TESSAREL_SCREENSHOT_DIR ?? "/tmp/community-shots";
 const timeout = 15_000;

@@ -25,7 +25,8 @@ document.addEventListener("securitypolicyviolation", (event) => {
 }  // namespace
 
 // The test host: the same shell, plus a probe script run in the loaded page, a
-// recorder of policy violations and scripted answers for the file picker. Never shipped.
+// recorder of policy violations, scripted answers for the file picker and a
+// folder for the probe's snapshots. Never shipped.
 int main(int argc, char** argv) {
   tessarel::shell::gtk::DesktopTestHooks hooks;
   hooks.start_script = kPolicyViolationRecorder;
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
       std::ostringstream ss;
       ss << in.rdbuf();
       hooks.probe_script = ss.str();
+    } else if (flag == "--snapshot-dir") {
+      hooks.snapshot_dir = argv[i + 1];
     } else if (flag == "--dialog-answers") {
       auto answers = nlohmann::json::parse(argv[i + 1], nullptr, false);
       if (answers.is_array()) {

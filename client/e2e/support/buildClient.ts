@@ -8,6 +8,8 @@ export interface TestBuildOptions {
   readonly outDir: string;
   /** Built in as GAME_SERVER_HTTP_URL. */
   readonly gameServerHttpUrl: string;
+  /** Leaves the test probe page out, so the chunks are those of a release build. Default false. */
+  readonly withoutProbe?: boolean;
 }
 
 /**
@@ -30,7 +32,7 @@ export async function buildClientForTests(options: TestBuildOptions): Promise<vo
         rolldownOptions: {
           input: {
             main: join(clientRoot, "index.html"),
-            probe: join(clientRoot, "e2e", "probe", "index.html"),
+            ...(options.withoutProbe === true ? {} : { probe: join(clientRoot, "e2e", "probe", "index.html") }),
           },
         },
       },

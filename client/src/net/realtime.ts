@@ -1,4 +1,4 @@
-import { Client, type Room, type SeatReservation as ColyseusSeatReservation } from "@colyseus/sdk";
+import type { Client, Room, SeatReservation as ColyseusSeatReservation } from "@colyseus/sdk";
 import type { SeatReservation } from "../contract";
 
 /** The realtime room as the world session uses it; the Colyseus room fits it. */
@@ -47,12 +47,15 @@ function adaptRoom(room: Room): RealtimeRoom {
 
 /**
  * The Colyseus client bound to a WebSocket base. Its auth-token option stays
- * unset, so no token ever appears in a WebSocket URL.
+ * unset, so no token ever appears in a WebSocket URL. The library loads with the
+ * first seat taken, so pages that never enter a room do not carry it.
  */
 export function createColyseusClient(wsBaseUrl: string): RealtimeClient {
-  const client = new Client(wsBaseUrl);
+  let loaded: Promise<Client> | null = null;
   return {
     async consumeSeatReservation(reservation) {
+      loaded ??= import("@colyseus/sdk").then(({ Client: ColyseusClient }) => new ColyseusClient(wsBaseUrl));
+      const client = await loaded;
       // The reservation is the game server's opaque object, passed on whole.
       const room = await client.consumeSeatReservation(reservation as unknown as ColyseusSeatReservation);
       return adaptRoom(room);

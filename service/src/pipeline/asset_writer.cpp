@@ -172,6 +172,15 @@ void AssetWriter::work() {
   }
 }
 
+Result<void> AssetWriter::write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::filesystem::path parent = path.parent_path();
+  if (created_directories_.contains(parent.native())) return write_whole_file(path, text);
+  auto written = write_file_creating_parents(path, text);
+  if (written) created_directories_.insert(parent.native());
+  return written;
+}
+
 void AssetWriter::commit_ready(std::unique_lock<std::mutex>& lock) {
   committing_ = true;
   for (;;) {
@@ -187,8 +196,7 @@ void AssetWriter::commit_ready(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     std::optional<RomExtractorError> error;
     for (const auto& [path, bytes] : *files) {
-      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      if (auto written = write_file_creating_parents(path, text); !written) {
+      if (auto written = write_file(path, bytes); !written) {
         error = std::move(written.error());
         break;
       }

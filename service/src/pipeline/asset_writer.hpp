@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -81,6 +82,7 @@ class AssetWriter {
   // Writes the finished jobs that are next in order, one job after another,
   // until the next one is not finished; one worker at a time does this.
   void commit_ready(std::unique_lock<std::mutex>& lock);
+  Result<void> write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
   // Emits the events that are ready; called on the run's thread with the lock held,
   // which it releases around each emission.
   void emit_ready_events(std::unique_lock<std::mutex>& lock);
@@ -96,6 +98,8 @@ class AssetWriter {
   std::deque<Job> queue_;
   std::map<std::uint64_t, Result<EncodedFiles>> finished_;  // encoded, waiting for their turn
   bool committing_ = false;
+  // Directories already created; only the committing worker touches it.
+  std::unordered_set<std::string> created_directories_;
   std::deque<PendingEvent> events_;
   std::size_t canvas_bytes_ = 0;  // pixels of canvases queued or being encoded
   std::uint64_t submitted_ = 0;  // jobs submitted

@@ -38,9 +38,10 @@ export function makeDataHome() {
   return { dir, cleanup: () => rmSync(dir, { recursive: true, force: true }) };
 }
 
-export function runProbe(probeFile, { dataHome, dialogAnswers, timeoutMs = 120000 } = {}) {
+export function runProbe(probeFile, { dataHome, dialogAnswers, snapshotDir, timeoutMs = 120000 } = {}) {
   const args = ["-a", "-s", "-screen 0 1400x900x24", hostBinary, "--probe", probeFile];
   if (dialogAnswers) args.push("--dialog-answers", JSON.stringify(dialogAnswers));
+  if (snapshotDir) args.push("--snapshot-dir", snapshotDir);
   return new Promise((resolvePromise, reject) => {
     const child = spawn("xvfb-run", args, {
       env: { ...process.env, XDG_DATA_HOME: dataHome ?? process.env.XDG_DATA_HOME ?? tmpdir() },

@@ -1,7 +1,7 @@
 // The client's root: the one owner of its state. It shows the ROM tab or the online tab
 // (the lobby, or the world while a snapshot is held) under the header and the notices,
 // wires the world session, the keyboard, settings and screenshots.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { isNativeRuntime } from "../../bridge";
 import type { DuplicateLoginKick } from "../../contract";
 import { type HeldMovement, KeyboardInputManager, type MovementDirection } from "../../input";
@@ -13,7 +13,7 @@ import { AccountLobby, type AccountLobbyController, useAccountLobby } from "../l
 import { forgetFailedAssetImages } from "../overworld";
 import { RomImportWizard, type RomImportShellTab, useRomImportWizard } from "../romImport";
 import { type CapturedKeyEvent, SettingsModal } from "../settings";
-import { type OverworldCaptureHandle, WorldView, type WorldViewProps } from "../world";
+import type { OverworldCaptureHandle, WorldViewProps } from "../world";
 import { battleHotbarKeyAction } from "./battleHotbarKey";
 import { HiddenGuiButton } from "./HiddenGuiButton";
 import { createKeyboardCallbacks, keyboardModalStack, type WindowKeyAction, windowFlagOf } from "./keyboardRouting";
@@ -39,6 +39,10 @@ export interface ClientAppProps {
   /** The game-server calls; each defaults to the real one. */
   readonly services?: Partial<ShellServices>;
 }
+
+// The world view and its windows load apart from the first screen; opening the online tab fetches them.
+const loadWorldView = () => import("../world/WorldView").then(({ WorldView }) => ({ default: WorldView }));
+const WorldView = lazy(loadWorldView);
 
 const noHeldMovement: HeldMovement = { up: false, down: false, left: false, right: false };
 const appInfo = buildAppInfo();
@@ -138,6 +142,10 @@ export function ClientApp({ services: serviceOverrides }: ClientAppProps = {}) {
     },
     [],
   );
+
+  useEffect(() => {
+    if (tab === "online_lobby") void loadWorldView();
+  }, [tab]);
 
   // ---- server status whenever the lobby shows ----
   const refreshServerStatus = lobby.onRefreshServerStatus;
@@ -338,7 +346,13 @@ export function ClientApp({ services: serviceOverrides }: ClientAppProps = {}) {
           />
           {tab === "rom_cache" && <RomImportWizard {...wizard} />}
           {tab === "online_lobby" &&
-            (worldViewProps !== null ? <WorldView {...worldViewProps} /> : <AccountLobby {...lobby} />)}
+            (worldViewProps !== null ? (
+              <Suspense fallback={null}>
+                <WorldView {...worldViewProps} />
+              </Suspense>
+            ) : (
+              <AccountLobby {...lobby} />
+            ))}
         </div>
         <SettingsModal
           open={settingsOpen}

@@ -48,6 +48,15 @@ describe("the hub in the world", () => {
     expect(props.showToast).toHaveBeenCalledExactlyOnceWith("已复制玩家名称「小茂」", "success");
   });
 
+  it("a refused clipboard shows no copied toast, only the name to copy by hand", async () => {
+    vi.stubGlobal("navigator", { ...navigator, clipboard: { writeText: vi.fn(() => Promise.reject(new Error("denied"))) } });
+    const props = renderInWorld({ hubTab: "players_pvp" });
+    fireEvent.contextMenu(screen.getByRole("listitem", { name: "小茂" }));
+    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "复制名字" })));
+    expect(props.showToast).not.toHaveBeenCalled();
+    expect(screen.getByRole("alert")).toHaveTextContent("小茂");
+  });
+
   it("a member's move learn goes to the session with the window closed", () => {
     const learner = mon(1, { pendingLearnMoves: [52], moves: [10, 33, 45, 22].map((moveId) => ({ moveId, currentPp: 1, maxPp: 5 })) });
     const props = renderInWorld({ rpgState: rpg({ party: [learner, mon(2)] }) });

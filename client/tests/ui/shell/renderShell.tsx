@@ -42,5 +42,7 @@ export async function renderShellInWorld(server: FakeGameServer = fakeGameServer
   click("进入关都大世界");
   await settle();
   act(() => server.callbacks().onSnapshotChange(snapshotFor(who)));
+  // The world view loads apart from the first screen.
+  await screen.findByTestId("world-view", {}, { timeout: 15_000 });
   return { server, who, session: server.sessions[0]! };
 }

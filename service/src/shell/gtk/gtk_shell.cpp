@@ -3,11 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -131,6 +133,8 @@ class GtkApp final : public ShellApp {
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                              gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_snapshot_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                      gpointer self);
 
   void handle_message(const json& message, WebKitScriptMessageReply* reply);
   void handle_facility(const std::string& facility, const std::string& command, const json& args,
@@ -210,6 +214,11 @@ std::expected<void, std::string> GtkApp::create_window() {
   }
   g_signal_connect(content, "script-message-with-reply-received::tessarel", G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "tessarel", nullptr);
+  if (!hooks_.snapshot_dir.empty()) {
+    g_signal_connect(content, "script-message-with-reply-received::tessarelSnapshot", G_CALLBACK(on_snapshot_message),
+                     this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "tessarelSnapshot", nullptr);
+  }
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                        "user-content-manager", content, "is-controlled-by-automation",
@@ -587,6 +596,50 @@ void GtkApp::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer raw
     self->probed_ = true;
     self->run_probe();
   }
+}
+
+// A snapshot name is a file name: lower-case letters, digits and dashes only.
+bool is_snapshot_name(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  return std::ranges::all_of(name, [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// The test host's probe asks for a PNG of the visible page under a name; the
+// answer (the written path, or null) comes once the file is on disk.
+gboolean GtkApp::on_snapshot_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                     gpointer raw) {
+  auto* self = static_cast<GtkApp*>(raw);
+  webkit_script_message_reply_ref(reply);
+  g_autofree char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
+  const std::string name = text ? text : "";
+  if (!is_snapshot_name(name)) {
+    reply_with(reply, false, "a snapshot name is 1 to 64 of a-z, 0-9 and -");
+    return TRUE;
+  }
+  struct Pending {
+    WebKitScriptMessageReply* reply;
+    std::string path;
+  };
+  // The callback takes the pending answer back into a unique_ptr.
+  Pending* pending = std::make_unique<Pending>(Pending{reply, self->hooks_.snapshot_dir + "/" + name + ".png"}).release();
+  webkit_web_view_get_snapshot(
+      self->view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Pending> owned(static_cast<Pending*>(data));
+        GError* error = nullptr;
+        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (surface == nullptr) {
+          reply_with(owned->reply, false, error ? error->message : "no snapshot");
+          if (error) g_error_free(error);
+          return;
+        }
+        const cairo_status_t written = cairo_surface_write_to_png(surface, owned->path.c_str());
+        cairo_surface_destroy(surface);
+        if (written == CAIRO_STATUS_SUCCESS) reply_with(owned->reply, true, owned->path);
+        else reply_with(owned->reply, false, cairo_status_to_string(written));
+      },
+      pending);
+  return TRUE;
 }
 
 void GtkApp::run_probe() {
