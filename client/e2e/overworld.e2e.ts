@@ -5,11 +5,12 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import type { Page, Route } from "playwright-core";
+import type { Page } from "playwright-core";
 import type { CharacterSummary, MapId } from "../src/contract";
 import type { OverworldProbeView } from "./probe/overworldProbe";
 import { createCharacter, enterWorld, goToLobby, registerAccount, uniqueUsername } from "./support/appFlows";
 import { launchHeadlessChromium } from "./support/chromium";
+import { type LocalAssetServer, serveLocalAssets } from "./support/localAssets";
 import { type ProbeHarness, startProbeHarness } from "./support/probeHarness";
 import { bottomSheet, followerSheet, pokeBallIcon, topSheet, trainerSheet } from "./support/syntheticSheets";
 
@@ -29,38 +30,20 @@ after(async () => {
 const realtime = () => harness.standin.rooms.realtime;
 const movement = () => realtime().movement;
 
-/** Windows and Android webviews reach "local-asset" through this origin, which the page's policy allows. */
-const assetOrigin = "http://local-asset.localhost";
-
-interface AssetServer {
-  /** Request count per cache-relative path. */
-  readonly requests: Map<string, number>;
-}
-
 /** Serves the synthetic sheets as "local-asset" files; every other path answers 404. */
-async function serveSyntheticAssets(page: Page): Promise<AssetServer> {
-  const files = new Map<string, Buffer>([
-    ["maps/kanto/general+pallet_town_bottom.webp", bottomSheet()],
-    ["maps/kanto/general+pallet_town_top.webp", topSheet()],
-    ["maps/kanto/building+interior_bottom.webp", bottomSheet()],
-    ["sprites/overworld/kanto/player_red.webp", trainerSheet([200, 40, 40, 255])],
-    ["sprites/overworld/kanto/little_girl.webp", trainerSheet([230, 120, 200, 255])],
-    ["sprites/follower/25_normal.webp", followerSheet([250, 210, 40, 255])],
-    ["icons/items/poke_ball.webp", pokeBallIcon()],
-  ]);
-  const requests = new Map<string, number>();
-  // The page takes the desktop form of the asset URL that a Windows webview uses.
-  await page.addInitScript(() => {
-    Object.defineProperty(navigator, "userAgent", { get: () => "Mozilla/5.0 (Windows NT 10.0; Win64; x64) tessarel-e2e" });
-  });
-  await page.route(`${assetOrigin}/**`, async (route: Route) => {
-    const path = new URL(route.request().url()).pathname.slice(1);
-    requests.set(path, (requests.get(path) ?? 0) + 1);
-    const body = files.get(path);
-    const headers = { "access-control-allow-origin": "*", "content-type": "image/png" };
-    await (body === undefined ? route.fulfill({ status: 404, headers, body: "Asset not found" }) : route.fulfill({ status: 200, headers, body }));
-  });
-  return { requests };
+function serveSyntheticAssets(page: Page): Promise<LocalAssetServer> {
+  return serveLocalAssets(
+    page,
+    new Map<string, Buffer>([
+      ["maps/kanto/general+pallet_town_bottom.webp", bottomSheet()],
+      ["maps/kanto/general+pallet_town_top.webp", topSheet()],
+      ["maps/kanto/building+interior_bottom.webp", bottomSheet()],
+      ["sprites/overworld/kanto/player_red.webp", trainerSheet([200, 40, 40, 255])],
+      ["sprites/overworld/kanto/little_girl.webp", trainerSheet([230, 120, 200, 255])],
+      ["sprites/follower/25_normal.webp", followerSheet([250, 210, 40, 255])],
+      ["icons/items/poke_ball.webp", pokeBallIcon()],
+    ]),
+  );
 }
 
 async function openOverworldProbe(page: Page): Promise<void> {

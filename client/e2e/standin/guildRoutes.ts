@@ -18,7 +18,9 @@ import {
   TransferGuildLeaderRequest,
   UpdateGuildMotdRequest,
 } from "../../src/contract";
+import { presenceOf } from "./presence";
 import { refuse } from "./refusal";
+import type { StandinRooms } from "./rooms";
 import { ok, ownCharacter, type RouteDef, type SignedInContext, signedInRoute, targetCharacter } from "./routeTable";
 import type { GuildInviteRow, GuildRow, StandinStore } from "./store";
 
@@ -46,7 +48,7 @@ function inviteView(store: StandinStore, invite: GuildInviteRow) {
   };
 }
 
-function guildInfo(store: StandinStore, guild: GuildRow, characterId: string) {
+function guildInfo(store: StandinStore, rooms: StandinRooms, guild: GuildRow, characterId: string) {
   return {
     id: guild.id,
     leaderCharacterId: guild.leaderId,
@@ -61,9 +63,7 @@ function guildInfo(store: StandinStore, guild: GuildRow, characterId: string) {
       characterId: memberId,
       characterName: nameOf(store, memberId),
       role: member.role,
-      online: false,
-      mapId: null,
-      channelId: null,
+      ...presenceOf(rooms, memberId),
       joinedAtIso: member.joinedAtIso,
     })),
     outgoingInvites: [...store.guildInvites.values()]
@@ -105,7 +105,7 @@ export const guildRoutes: readonly RouteDef[] = [
     const guild = store.guildOf(self.id);
     return ok({
       characterId: self.id,
-      guild: guild === undefined ? null : guildInfo(store, guild, self.id),
+      guild: guild === undefined ? null : guildInfo(store, context.rooms, guild, self.id),
       incomingInvites: [...store.guildInvites.values()]
         .filter((invite) => invite.inviteeId === self.id)
         .map((invite) => inviteView(store, invite)),

@@ -8,6 +8,7 @@ import {
 } from "../../src/contract";
 import { refuse } from "./refusal";
 import { ok, ownCharacter, type RouteDef, signedInRoute } from "./routeTable";
+import { speciesEntry } from "./speciesTable";
 import type { StandinStore } from "./store";
 
 const kantoBadges = [
@@ -21,13 +22,6 @@ const kantoBadges = [
   ["绿色徽章", "Earth Badge", "常青市", "坂木"],
 ] as const;
 
-// Last species id of each generation 1 to 5.
-const generationEnds = [151, 251, 386, 493, 649];
-
-function generationOf(speciesId: number): number {
-  return generationEnds.findIndex((end) => speciesId <= end) + 1;
-}
-
 function pokedexOverview(store: StandinStore, character: CharacterSummary) {
   const entries = [...store.pokedexOf(character.id).values()].sort((a, b) => a.speciesId - b.speciesId);
   return {
@@ -40,30 +34,33 @@ function pokedexOverview(store: StandinStore, character: CharacterSummary) {
   };
 }
 
+/** The table's names and breeding data for the species, with fixed stats, one ability and one move. */
 function speciesDetail(speciesId: number) {
-  const names = { nameZh: `宝可梦 #${speciesId}`, nameEn: `Species ${speciesId}` };
+  const species = speciesEntry(speciesId);
+  if (species === undefined) refuse(404, "SPECIES_NOT_FOUND", "未找到该宝可梦");
+  const names = { nameZh: species.names["zh-Hans"], nameEn: species.names.en };
   const stats = { hp: 50, atk: 50, def: 50, spa: 50, spd: 50, spe: 50 };
   return {
     speciesId,
-    identifier: `species-${speciesId}`,
+    identifier: species.identifier,
     ...names,
-    genusZh: "宝可梦",
-    generation: generationOf(speciesId),
+    genusZh: species.genus["zh-Hans"],
+    generation: species.generation,
     types: ["normal"],
     baseStats: stats,
     evYield: { hp: 1, atk: 0, def: 0, spa: 0, spd: 0, spe: 0 },
     baseStatTotal: 300,
     abilities: [{ nameEn: "Run Away", nameZh: "逃跑", isHidden: false }],
     eggGroups: ["field"],
-    genderRate: 4,
-    captureRate: 45,
+    genderRate: species.genderRate,
+    captureRate: species.captureRate,
     heightM: 1,
     weightKg: 10,
     growthRateId: 2,
     baseExpYield: 64,
-    isLegendary: false,
-    isMythical: false,
-    hasHgssFollowerSprite: speciesId <= 493,
+    isLegendary: species.isLegendary,
+    isMythical: species.isMythical,
+    hasHgssFollowerSprite: species.hasHgssFollowerSprite,
     evolutionNodes: [{ speciesId, ...names, stage: 0, types: ["normal"] }],
     evolutionEdges: [],
     wildHabitats: [],

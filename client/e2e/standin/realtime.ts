@@ -309,6 +309,11 @@ export abstract class StandinWorldRoom extends Room<{ state: WorldState }> {
     return this.characterIds.get(client.sessionId) ?? "";
   }
 
+  /** The map and channel this room serves. */
+  place(): { readonly mapId: MapId; readonly channelId: number } {
+    return { mapId: this.mapId, channelId: this.channelId };
+  }
+
   override onCreate(options: WorldRoomOptions): void {
     const bundle = mapBundleFor(options.mapId);
     if (bundle === undefined) throw new Error(`no map ${options.mapId}`);

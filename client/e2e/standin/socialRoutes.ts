@@ -12,7 +12,9 @@ import {
   SocialPreferencesResponse,
   UpdateSocialPreferencesRequest,
 } from "../../src/contract";
+import { presenceOf } from "./presence";
 import { refuse } from "./refusal";
+import type { StandinRooms } from "./rooms";
 import { ok, ownCharacter, type RouteDef, signedInRoute, targetCharacter } from "./routeTable";
 import { pairKey, type StandinStore } from "./store";
 
@@ -20,13 +22,13 @@ function nameOf(store: StandinStore, characterId: string): string {
   return store.characters.get(characterId)?.name ?? "";
 }
 
-function socialOverview(store: StandinStore, character: CharacterSummary) {
+function socialOverview(store: StandinStore, rooms: StandinRooms, character: CharacterSummary) {
   const friends = [];
   for (const [key, sinceIso] of store.friendships) {
     const [a, b] = key.split("|");
     const other = a === character.id ? b : b === character.id ? a : undefined;
     if (other === undefined) continue;
-    friends.push({ characterId: other, characterName: nameOf(store, other), online: false, mapId: null, channelId: null, sinceIso });
+    friends.push({ characterId: other, characterName: nameOf(store, other), ...presenceOf(rooms, other), sinceIso });
   }
   const requests = [...store.friendRequests.values()];
   const requestView = (characterId: string, direction: "incoming" | "outgoing", requestId: string, createdAtIso: string) => ({
@@ -90,7 +92,7 @@ export function forgetCharacter(store: StandinStore, characterId: string): void 
 export const socialRoutes: readonly RouteDef[] = [
   signedInRoute(
     { id: "fetchSocialOverview", method: "GET", path: "/api/v1/characters/:characterId/social", answer: SocialOverview },
-    (context) => ok(socialOverview(context.store, ownCharacter(context))),
+    (context) => ok(socialOverview(context.store, context.rooms, ownCharacter(context))),
   ),
   signedInRoute(
     {

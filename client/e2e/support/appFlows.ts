@@ -58,6 +58,14 @@ export async function enterWorld(page: Page, name: string): Promise<void> {
   await page.getByTestId("world-view").waitFor({ timeout });
 }
 
+/** Registers a new account from the signed-out lobby, creates the character and enters the world with it. */
+export async function enterWorldAsNewAccount(page: Page, usernamePrefix: string, character: NewCharacter): Promise<void> {
+  await goToLobby(page);
+  await registerAccount(page, uniqueUsername(usernamePrefix), "correct-horse-1");
+  await createCharacter(page, character);
+  await enterWorld(page, character.name);
+}
+
 /** Leaves the world by "存盘返回选角" when in it, then signs out; waits for the sign-in form. */
 export async function signOut(page: Page): Promise<void> {
   const leave = page.getByRole("button", { name: "存盘返回选角" });

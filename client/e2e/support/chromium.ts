@@ -1,7 +1,7 @@
 import { accessSync, constants, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
-import { type BrowserContext, chromium } from "playwright-core";
+import { type Browser, type BrowserContext, chromium } from "playwright-core";
 
 const debianChromium = "/usr/bin/chromium";
 
@@ -30,10 +30,8 @@ export interface HeadlessChromium {
   close(): Promise<void>;
 }
 
-/** Headless Chromium with a fresh profile that is removed again on close. */
-export async function launchHeadlessChromium(): Promise<HeadlessChromium> {
-  const profile = mkdtempSync(join(tmpdir(), "tessarel-chromium-"));
-  const args = [
+function chromiumArgs(): string[] {
+  return [
     "--headless",
     "--disable-gpu",
     "--disable-quic",
@@ -43,6 +41,12 @@ export async function launchHeadlessChromium(): Promise<HeadlessChromium> {
     "--disable-sync",
     ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
   ];
+}
+
+/** Headless Chromium with a fresh profile that is removed again on close. */
+export async function launchHeadlessChromium(): Promise<HeadlessChromium> {
+  const profile = mkdtempSync(join(tmpdir(), "tessarel-chromium-"));
+  const args = chromiumArgs();
   try {
     // The profile directory is passed as the persistent context's user data dir.
     const context = await chromium.launchPersistentContext(profile, {
@@ -61,4 +65,20 @@ export async function launchHeadlessChromium(): Promise<HeadlessChromium> {
     rmSync(profile, { recursive: true, force: true });
     throw error;
   }
+}
+
+/** One headless Chromium whose contexts are separate users: no shared storage, cookies or cache. */
+export interface HeadlessChromiumBrowser {
+  readonly browser: Browser;
+  newContext(): Promise<BrowserContext>;
+  close(): Promise<void>;
+}
+
+export async function launchHeadlessChromiumBrowser(): Promise<HeadlessChromiumBrowser> {
+  const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumArgs() });
+  return {
+    browser,
+    newContext: () => browser.newContext(),
+    close: () => browser.close(),
+  };
 }

@@ -4,7 +4,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { startStandinServer, type StandinServer } from "../standin";
 import { buildClientForTests } from "./buildClient";
-import { type HeadlessChromium, launchHeadlessChromium } from "./chromium";
+import { type HeadlessChromium, launchHeadlessChromium, launchHeadlessChromiumBrowser } from "./chromium";
 import { recordPolicyViolations } from "./policyViolations";
 import { serveDirectory, type StaticServer } from "./staticServer";
 
@@ -24,11 +24,27 @@ export interface ProbeHarness {
   stop(): Promise<void>;
 }
 
-export async function startProbeHarness(): Promise<ProbeHarness> {
+/** Like `ProbeHarness` (violations recorded too), but every page opens in its own browser context, as another user's would. */
+export interface SeparateUsersHarness {
+  readonly standin: StandinServer;
+  readonly site: StaticServer;
+  /** The application's page in a new context; closing the page's context ends that user. */
+  openAppForNewUser(): Promise<Page>;
+  stop(): Promise<void>;
+}
+
+interface Browsing {
+  readonly close: () => Promise<void>;
+}
+
+/** Starts the stand-in, builds and serves the client against it, then launches the browser. */
+async function startSite<B extends Browsing>(
+  launch: () => Promise<B>,
+): Promise<{ standin: StandinServer; site: StaticServer; browser: B; stop: () => Promise<void> }> {
   const standin = await startStandinServer({ port: 0 });
   const buildDir = mkdtempSync(join(tmpdir(), "tessarel-e2e-build-"));
   let site: StaticServer | undefined;
-  let browser: HeadlessChromium | undefined;
+  let browser: B | undefined;
   const stop = async () => {
     await browser?.close();
     await site?.stop();
@@ -38,25 +54,52 @@ export async function startProbeHarness(): Promise<ProbeHarness> {
   try {
     await buildClientForTests({ outDir: buildDir, gameServerHttpUrl: standin.httpBaseUrl });
     site = await serveDirectory(buildDir);
-    browser = await launchHeadlessChromium();
-    await recordPolicyViolations(browser.context);
+    browser = await launch();
   } catch (error) {
     await stop();
     throw error;
   }
-  const ready = { site, browser };
+  return { standin, site, browser, stop };
+}
+
+export async function startProbeHarness(): Promise<ProbeHarness> {
+  const { standin, site, browser, stop } = await startSite(async () => {
+    const chromium = await launchHeadlessChromium();
+    await recordPolicyViolations(chromium.context).catch(async (error: unknown) => {
+      await chromium.close();
+      throw error;
+    });
+    return chromium;
+  });
   return {
     standin,
-    ...ready,
+    site,
+    browser,
     async openProbe() {
-      const page = await ready.browser.context.newPage();
-      await page.goto(`${ready.site.origin}/e2e/probe/index.html`);
+      const page = await browser.context.newPage();
+      await page.goto(`${site.origin}/e2e/probe/index.html`);
       await page.waitForSelector("body[data-probe-ready=true]", { state: "attached" });
       return page;
     },
     async openApp() {
-      const page = await ready.browser.context.newPage();
-      await page.goto(`${ready.site.origin}/`);
+      const page = await browser.context.newPage();
+      await page.goto(`${site.origin}/`);
+      return page;
+    },
+    stop,
+  };
+}
+
+export async function startSeparateUsersHarness(): Promise<SeparateUsersHarness> {
+  const { standin, site, browser, stop } = await startSite(launchHeadlessChromiumBrowser);
+  return {
+    standin,
+    site,
+    async openAppForNewUser() {
+      const context = await browser.newContext();
+      await recordPolicyViolations(context);
+      const page = await context.newPage();
+      await page.goto(`${site.origin}/`);
       return page;
     },
     stop,

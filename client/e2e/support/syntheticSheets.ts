@@ -1,4 +1,4 @@
-// Small PNG pictures standing in for baked sheets, drawn in code, for the
+// Small PNG pictures and sounds standing in for baked files, made in code, for the
 // browser tests to serve as "local-asset" files.
 import { deflateSync } from "node:zlib";
 
@@ -114,4 +114,32 @@ export function followerSheet(colour: Rgba): Buffer {
 /** The 32 × 32 item-ball icon. */
 export function pokeBallIcon(): Buffer {
   return new Picture(32, 32).fill(8, 8, 16, 8, [220, 40, 40, 255]).fill(8, 16, 16, 8, [240, 240, 240, 255]).fill(14, 14, 4, 4, [20, 20, 20, 255]).png();
+}
+
+/** A 64 × 64 battle front sprite: a round body with two eyes. */
+export function battleFrontSprite(colour: Rgba): Buffer {
+  return new Picture(64, 64)
+    .fill(16, 20, 32, 32, colour)
+    .fill(20, 16, 24, 40, colour)
+    .fill(24, 28, 4, 4, [20, 20, 20, 255])
+    .fill(36, 28, 4, 4, [20, 20, 20, 255])
+    .png();
+}
+
+/** A short silent mono 8-bit WAV standing in for a baked cry. */
+export function silentCry(sampleCount = 800): Buffer {
+  const header = Buffer.alloc(44);
+  header.write("RIFF", 0, "ascii");
+  header.writeUInt32LE(36 + sampleCount, 4);
+  header.write("WAVEfmt ", 8, "ascii");
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(8000, 24);
+  header.writeUInt32LE(8000, 28);
+  header.writeUInt16LE(1, 32);
+  header.writeUInt16LE(8, 34);
+  header.write("data", 36, "ascii");
+  header.writeUInt32LE(sampleCount, 40);
+  return Buffer.concat([header, Buffer.alloc(sampleCount, 0x80)]);
 }

@@ -7,6 +7,10 @@ import { isTextEntry } from "../../input";
  * topmost layer; the event is stopped so nothing under it reacts. With
  * `fieldsOnly`, only Escape typed into a text field is taken: the rest is the
  * keyboard manager's, which closes the topmost layer itself.
+ *
+ * An Escape that an earlier listener already took (the keyboard manager marks
+ * it handled) is left alone: that listener closed the topmost layer, and the
+ * layer below, topmost by now, must stay open.
  */
 export function useEscapeKeyCapture(
   active: boolean,
@@ -20,6 +24,7 @@ export function useEscapeKeyCapture(
     if (!active) return;
     const listener = (event: KeyboardEvent) => {
       if (event.key !== "Escape" && event.code !== "Escape") return;
+      if (event.defaultPrevented) return;
       if (fieldsOnly && !isTextEntry(event.target)) return;
       if (!latest.current.isTop()) return;
       event.stopPropagation();

@@ -4,6 +4,7 @@ import { describe, expect, it, vi } from "vitest";
 import {
   createModalLayerStack,
   createStaleGuard,
+  ModalFrame,
   ModalLayerProvider,
   type ModalLayerStack,
   useModalLayer,
@@ -123,5 +124,34 @@ describe("layer top check", () => {
       </ModalLayerProvider>,
     );
     expect([checks.window!(), checks.dialog!()]).toEqual([false, true]);
+  });
+});
+
+describe("window escape capture", () => {
+  const escapeWindow = (onClose: () => void) => (
+    <ModalFrame label="窗口" onClose={onClose} captureEscape>
+      <input aria-label="字段" />
+    </ModalFrame>
+  );
+
+  it("closes the topmost window on Escape, from its own fields too", () => {
+    const onClose = vi.fn();
+    render(escapeWindow(onClose));
+    fireEvent.keyDown(screen.getByLabelText("字段"), { key: "Escape", code: "Escape" });
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("leaves an Escape that an earlier listener already handled", () => {
+    // The keyboard manager listens first in the capture phase and marks what it handled.
+    const handled = (event: KeyboardEvent) => event.preventDefault();
+    window.addEventListener("keydown", handled, { capture: true });
+    try {
+      const onClose = vi.fn();
+      render(escapeWindow(onClose));
+      fireEvent.keyDown(document.body, { key: "Escape", code: "Escape" });
+      expect(onClose).not.toHaveBeenCalled();
+    } finally {
+      window.removeEventListener("keydown", handled, { capture: true });
+    }
   });
 });
