@@ -233,7 +233,7 @@ test("the trainer card saves a trimmed motto with favourite 25, refuses 0, 650 a
   await page.close();
 });
 
-test("N and C open and close the pokedex and the trainer card; the B key and Escape close only the topmost", async () => {
+test("N and C open and close the pokedex and the trainer card; the B key and Escape close the world's windows together", async () => {
   const { page, errors } = await enterAsNewPlayer("keys", "按键测试");
   const dex = page.getByRole("dialog", { name: "全国图鉴" });
   const card = page.getByRole("dialog", { name: "训练家名片" });
@@ -265,19 +265,17 @@ test("N and C open and close the pokedex and the trainer card; the B key and Esc
   await page.keyboard.press("KeyX");
   await card.waitFor({ state: "detached", timeout });
 
-  // With the card open over the pokedex, the B key and Escape alike close the card only.
-  await page.keyboard.press("KeyN");
-  await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor({ timeout });
+  // With the card open over the pokedex, the B key and Escape alike close both: the hub and the
+  // four community windows are one level for the close keys.
   for (const key of ["KeyX", "Escape"]) {
+    await page.keyboard.press("KeyN");
+    await dex.getByRole("heading", { name: "妙蛙种子" }).waitFor({ timeout });
     await page.keyboard.press("KeyC");
     await card.getByText("未设置展示精灵").waitFor({ timeout });
     await page.keyboard.press(key);
     await card.waitFor({ state: "detached", timeout });
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    assert.equal(await dex.isVisible(), true, `the pokedex stays open under the card after ${key}`);
+    await dex.waitFor({ state: "detached", timeout });
   }
-  await page.keyboard.press("Escape");
-  await dex.waitFor({ state: "detached", timeout });
   assert.deepEqual(errors, []);
   assert.deepEqual(await policyViolations(page), []);
   await page.close();

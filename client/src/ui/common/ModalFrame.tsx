@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { useEscapeKeyCapture } from "./escapeCapture";
-import { useModalLayer } from "./modalLayers";
+import { type ModalLayerKind, useModalLayer } from "./modalLayers";
 
 export interface ModalFrameProps {
   /** The window's accessible name. */
@@ -15,6 +15,8 @@ export interface ModalFrameProps {
    * from its own text fields, which the keyboard manager leaves alone (default false).
    */
   readonly captureEscape?: boolean;
+  /** The layer's kind in the shell's stack. */
+  readonly layerKind?: ModalLayerKind;
   readonly backdropClassName?: string;
   /** The card's size limits (default: 92% of the viewport high, 48rem wide). */
   readonly sizeClassName?: string;
@@ -29,12 +31,13 @@ export function ModalFrame({
   closeOnBackdrop = true,
   closeOnEscape = true,
   captureEscape = false,
+  layerKind,
   backdropClassName = "",
   sizeClassName = "max-h-[92dvh] max-w-3xl",
   cardClassName = "",
   children,
 }: ModalFrameProps) {
-  const isTop = useModalLayer(closeOnEscape, onClose);
+  const isTop = useModalLayer(closeOnEscape, onClose, layerKind);
   useEscapeKeyCapture(closeOnEscape && captureEscape, isTop, onClose);
   return (
     <div

@@ -5,6 +5,7 @@ export { ModalFrame, type ModalFrameProps } from "./ModalFrame";
 export {
   createModalLayerStack,
   ModalLayerProvider,
+  type ModalLayerKind,
   type ModalLayerStack,
   useModalLayer,
   useModalLayerStack,

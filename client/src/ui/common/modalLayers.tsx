@@ -9,19 +9,28 @@ export interface ModalLayerStack {
   /** Reserves the place of a layer that is opening now. */
   nextOrder(): number;
   /** Adds a layer; the returned function removes it. */
-  add(order: number, close: () => void): () => void;
+  add(order: number, close: () => void, kind?: ModalLayerKind): () => void;
   /** Closes the topmost layer; false when no layer is open. */
   closeTop(): boolean;
   /** Whether the layer of that place is open and topmost. */
   isTop(order: number): boolean;
+  /** The kind of the topmost layer, when it has one. */
+  topKind(): ModalLayerKind | undefined;
   readonly size: number;
   /** Called after every change of the stack. */
   subscribe(listener: () => void): () => void;
 }
 
+/**
+ * `world_window`: the RPG hub and the pokedex, trainer-card, social and guild
+ * windows, which Escape closes together once nothing is open over them.
+ */
+export type ModalLayerKind = "world_window";
+
 interface Layer {
   readonly order: number;
   readonly close: () => void;
+  readonly kind: ModalLayerKind | undefined;
 }
 
 export function createModalLayerStack(): ModalLayerStack {
@@ -33,8 +42,8 @@ export function createModalLayerStack(): ModalLayerStack {
   };
   return {
     nextOrder: () => ++counter,
-    add(order, close) {
-      const layer: Layer = { order, close };
+    add(order, close, kind) {
+      const layer: Layer = { order, close, kind };
       layers = [...layers, layer].sort((a, b) => a.order - b.order);
       notify();
       return () => {
@@ -51,6 +60,9 @@ export function createModalLayerStack(): ModalLayerStack {
     },
     isTop(order) {
       return order !== 0 && layers.at(-1)?.order === order;
+    },
+    topKind() {
+      return layers.at(-1)?.kind;
     },
     get size() {
       return layers.length;
@@ -78,7 +90,7 @@ export function useModalLayerStack(): ModalLayerStack | null {
  * true while open outside a provider, as in component tests), for windows that
  * also take Escape themselves, e.g. from their own text fields.
  */
-export function useModalLayer(open: boolean, onClose: () => void): () => boolean {
+export function useModalLayer(open: boolean, onClose: () => void, kind?: ModalLayerKind): () => boolean {
   const stack = useContext(ModalLayerContext);
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
@@ -88,8 +100,8 @@ export function useModalLayer(open: boolean, onClose: () => void): () => boolean
   else if (order.value === 0 && stack) order.value = stack.nextOrder();
   useEffect(() => {
     if (!open || !stack) return;
-    return stack.add(order.value, () => closeRef.current());
-  }, [open, stack, order]);
+    return stack.add(order.value, () => closeRef.current(), kind);
+  }, [open, stack, order, kind]);
   const openRef = useRef(open);
   openRef.current = open;
   return useCallback(() => openRef.current && (stack === null || stack.isTop(order.value)), [stack, order]);

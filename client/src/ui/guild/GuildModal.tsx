@@ -82,7 +82,7 @@ export function GuildModal({
   const access: GuildAccess = { accessToken, characterId, window: guildWindow };
 
   return (
-    <ModalFrame label="公会（Team）" onClose={onClose} captureEscape cardClassName="max-w-4xl">
+    <ModalFrame label="公会（Team）" onClose={onClose} captureEscape layerKind="world_window" cardClassName="max-w-4xl">
       <WindowHeader
         icon="community"
         title={guild ? `[${guild.tag}] ${guild.name}` : "公会（Team · G）"}

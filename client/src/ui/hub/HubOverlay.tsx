@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { useEscapeKeyCapture, useModalLayer } from "../common";
+import { type ModalLayerKind, useEscapeKeyCapture, useModalLayer } from "../common";
 
 /** Front-to-back order of the hub's layers. */
 export const hubLayerZ = {
@@ -20,6 +20,8 @@ export interface HubOverlayProps {
   /** Whether the layer registers with the shell's stack, so that Escape closes it (default true). */
   readonly escapable?: boolean;
   readonly cardClassName?: string;
+  /** The layer's kind in the shell's stack. */
+  readonly layerKind?: ModalLayerKind;
   readonly children: ReactNode;
 }
 
@@ -32,9 +34,10 @@ export function HubOverlay({
   closeOnBackdrop = true,
   escapable = true,
   cardClassName = "",
+  layerKind,
   children,
 }: HubOverlayProps) {
-  const isTop = useModalLayer(escapable, onClose);
+  const isTop = useModalLayer(escapable, onClose, layerKind);
   // The keyboard manager closes the topmost layer, but leaves Escape typed into a field alone.
   useEscapeKeyCapture(escapable, isTop, onClose, true);
   const placement = sheet ? "items-end sm:items-center sm:p-4" : "items-center p-2 sm:p-4";

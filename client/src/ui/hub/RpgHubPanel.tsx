@@ -300,6 +300,7 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
           label="RPG 中心"
           onClose={() => onChangeTab(null)}
           z={hubLayerZ.window}
+          layerKind="world_window"
           closeOnBackdrop={false}
           cardClassName="flex max-h-[88vh] max-w-[896px] flex-col gap-3"
         >

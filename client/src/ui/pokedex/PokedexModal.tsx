@@ -107,6 +107,7 @@ export function PokedexModal({
       label="全国图鉴"
       onClose={onClose}
       captureEscape
+      layerKind="world_window"
       backdropClassName="z-50 backdrop-blur-sm"
       cardClassName="max-w-6xl"
     >

@@ -223,7 +223,12 @@ export function ClientApp({ services: serviceOverrides }: ClientAppProps = {}) {
     manager.updateCallbacks(
       createKeyboardCallbacks({
         inWorld,
-        closeTopLayer: () => layerStack.closeTop(),
+        // The hub and the four community windows close together once nothing is open over them.
+        closeTopLayer: () => {
+          if (layerStack.topKind() !== "world_window") return layerStack.closeTop();
+          world.closeHubWindows();
+          return true;
+        },
         takeScreenshot,
         toggleHideGui: shellSettings.toggleHideGui,
         openSettings: () => setSettingsOpen(true),

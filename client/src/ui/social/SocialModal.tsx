@@ -71,7 +71,7 @@ export function SocialModal({
   ];
 
   return (
-    <ModalFrame label="好友与黑名单" onClose={onClose} captureEscape cardClassName="max-w-3xl">
+    <ModalFrame label="好友与黑名单" onClose={onClose} captureEscape layerKind="world_window" cardClassName="max-w-3xl">
       <WindowHeader
         icon="friends"
         title="好友与黑名单（V）"

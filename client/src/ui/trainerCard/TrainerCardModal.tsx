@@ -74,6 +74,7 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
       label="训练家名片"
       onClose={onClose}
       captureEscape
+      layerKind="world_window"
       backdropClassName="z-50 backdrop-blur-sm"
       cardClassName="max-w-4xl"
     >

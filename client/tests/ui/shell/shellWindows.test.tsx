@@ -26,7 +26,7 @@ vi.mock("../../../src/ui/world/WorldView", async () => {
         <div data-testid="world-view">
           {props.hubTab !== null && <p>hub:{props.hubTab}</p>}
           {props.windows.pokedexOpen && (
-            <ModalFrame label="图鉴" onClose={() => props.onSetWindowOpen("pokedexOpen", false)}>
+            <ModalFrame label="图鉴" layerKind="world_window" onClose={() => props.onSetWindowOpen("pokedexOpen", false)}>
               pokedex
             </ModalFrame>
           )}
@@ -84,7 +84,7 @@ function stored(key: string): unknown {
 }
 
 describe("Escape over stacked windows", () => {
-  it("closes the settings window first, then the window over the hub, then the hub", async () => {
+  it("closes the settings window first, then the hub together with the window over it", async () => {
     await renderShellInWorld();
     press("KeyB");
     press("KeyN");
@@ -97,8 +97,6 @@ describe("Escape over stacked windows", () => {
     expect(screen.getByText("hub:bag")).toBeInTheDocument();
     press("Escape");
     expect(screen.queryByRole("dialog", { name: "图鉴" })).toBeNull();
-    expect(screen.getByText("hub:bag")).toBeInTheDocument();
-    press("Escape");
     expect(screen.queryByText("hub:bag")).toBeNull();
   });
 
