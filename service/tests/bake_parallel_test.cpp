@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "pipeline/asset_writer.hpp"
 #include "pipeline/bake_all_slots.hpp"
+#include "pipeline/bake_progress.hpp"
 #include "pipeline/cache_lock.hpp"
 #include "pipeline/cache_paths.hpp"
 #include "support/bake_slot_images.hpp"
@@ -188,6 +191,57 @@ TEST(ParallelBake, AKilledBakeNeverLeavesAValidLockOverAnIncompleteCache) {
   }
   RecordProperty("trials", trials);
   RecordProperty("with_lock", with_lock);
+}
+
+}  // namespace
+
+namespace {
+
+// A job that waits for `gate` and fails with its error, as the digest gate of a slot does.
+tessarel::pipeline::MakeFiles gate_on(std::shared_future<Result<std::string>> gate) {
+  return [gate]() -> Result<PlannedFiles> {
+    if (const auto& value = gate.get(); !value) return tessarel::fail(value.error());
+    return PlannedFiles{};
+  };
+}
+
+TEST(AssetWriterGate, NothingBehindAGateIsWrittenOrEmittedUntilItOpens) {
+  TempDir cache;
+  std::vector<std::string> events;
+  std::promise<Result<std::string>> digest;
+  {
+    AssetWriter writer(cache.path(), 4, [&events](const BakeProgressPayload& p) { events.push_back(p.phase); });
+    ASSERT_TRUE(writer.write_made(gate_on(digest.get_future().share())).has_value());
+    ASSERT_TRUE(writer.write_bytes("a/after.bin", {1, 2, 3}).has_value());
+    ASSERT_TRUE(writer.emit(bake_progress::platinum_started()).has_value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(cache.path() / "a/after.bin"));
+    EXPECT_TRUE(events.empty());
+    digest.set_value(std::string("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+    ASSERT_TRUE(writer.drain().has_value());
+  }
+  EXPECT_TRUE(fs::exists(cache.path() / "a/after.bin"));
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST(AssetWriterGate, AFailedGateIsTheFailureAndNothingBehindItHappens) {
+  TempDir cache;
+  std::vector<std::string> events;
+  std::promise<Result<std::string>> digest;
+  AssetWriter writer(cache.path(), 4, [&events](const BakeProgressPayload& p) { events.push_back(p.phase); });
+  ASSERT_TRUE(writer.write_bytes("before.bin", {1}).has_value());
+  ASSERT_TRUE(writer.emit(bake_progress::platinum_started()).has_value());
+  ASSERT_TRUE(writer.write_made(gate_on(digest.get_future().share())).has_value());
+  ASSERT_TRUE(writer.write_bytes("after.bin", {2}).has_value());
+  ASSERT_TRUE(writer.emit(bake_progress::all_slots_finished()).has_value());
+  digest.set_value(tessarel::fail(RomExtractorError::io("Input/output error (os error 5)")));
+  const auto drained = writer.drain();
+  ASSERT_FALSE(drained.has_value());
+  EXPECT_EQ(drained.error(), RomExtractorError::io("Input/output error (os error 5)"));
+  EXPECT_TRUE(fs::exists(cache.path() / "before.bin"));
+  EXPECT_FALSE(fs::exists(cache.path() / "after.bin"));
+  EXPECT_EQ(events, std::vector<std::string>{bake_progress::platinum_started().phase});
+  EXPECT_FALSE(writer.write_bytes("later.bin", {3}).has_value());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ AssetWriter::AssetWriter(std::filesystem::path cache_dir, unsigned workers, Emit
     : cache_dir_(std::move(cache_dir)),
       emit_(std::move(emit)),
       capacity_(2 * static_cast<std::size_t>(std::max(workers, 1U))),
-      window_(6 * static_cast<std::size_t>(std::max(workers, 1U))) {
+      window_(128 * static_cast<std::size_t>(std::max(workers, 1U))) {
   const unsigned count = std::max(workers, 1U);
   workers_.reserve(count);
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
@@ -98,7 +98,11 @@ Result<void> AssetWriter::submit(MakeFiles make, std::size_t canvas_bytes) {
   return {};
 }
 
-Result<void> AssetWriter::emit(BakeProgressPayload event) {
+Result<void> AssetWriter::emit(BakeProgressPayload event) { return queue_event(std::move(event)); }
+
+Result<void> AssetWriter::after_written(std::function<void()> action) { return queue_event(std::move(action)); }
+
+Result<void> AssetWriter::queue_event(std::variant<BakeProgressPayload, std::function<void()>> event) {
   std::unique_lock lock(mutex_);
   emit_ready_events(lock);
   if (failure_) return failure_locked();
@@ -120,10 +124,11 @@ Result<void> AssetWriter::drain() {
 void AssetWriter::emit_ready_events(std::unique_lock<std::mutex>& lock) {
   // `committed_` stops at a failed job, so events behind it never become ready.
   while (!events_.empty() && events_.front().after_jobs <= committed_) {
-    const BakeProgressPayload event = std::move(events_.front().event);
+    auto event = std::move(events_.front().event);
     events_.pop_front();
     lock.unlock();
-    emit_(event);
+    if (const auto* payload = std::get_if<BakeProgressPayload>(&event)) emit_(*payload);
+    else std::get<std::function<void()>>(event)();
     lock.lock();
   }
 }

@@ -58,6 +58,9 @@ class AssetWriter {
   Result<void> write_made(MakeFiles make);
   // Queues an event behind everything submitted so far.
   Result<void> emit(BakeProgressPayload event);
+  // Runs `action` on the run's thread, as an event would be emitted: once
+  // everything submitted so far is written (never after a failure).
+  Result<void> after_written(std::function<void()> action);
   // Waits until everything submitted is written and every queued event emitted;
   // the first failure when there was one.
   Result<void> drain();
@@ -70,12 +73,13 @@ class AssetWriter {
   };
   struct PendingEvent {
     std::uint64_t after_jobs;  // emitted once this many jobs are written
-    BakeProgressPayload event;
+    std::variant<BakeProgressPayload, std::function<void()>> event;
   };
 
   using EncodedFiles = std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>>;
 
   Result<void> submit(MakeFiles make, std::size_t canvas_bytes);
+  Result<void> queue_event(std::variant<BakeProgressPayload, std::function<void()>> event);
   void work();
   // Runs a job's work and encodes its files: what it writes, in order, or its failure.
   Result<EncodedFiles> produce(Job& job) const;

@@ -21,6 +21,7 @@ Result<void> bake_ds_slot(BakeRun& run, RomSlotId slot, AssetStep assets) {
   auto index = NitroFsIndex::open(opened->image);
   if (!index) return fail(std::move(index.error()));
   if (auto baked = assets(run, opened->image, *index); !baked) return baked;
+  if (auto settled = opened->settle_digest(); !settled) return settled;
   run.slots[slot] = std::move(opened->record);
   return {};
 }

@@ -31,6 +31,8 @@ Result<LoadedGbaSlot> load_gba_slot(const BakeRun& run, RomSlotId slot, gba::Gba
     auto opened = open_verified_slot(run, slot);
     if (!opened) return fail(std::move(opened.error()));
     auto bytes = read_gba_rom_fully(opened->image);
+    // The digest belongs to verification, so its failure comes before a later read's.
+    if (auto settled = opened->settle_digest(); !settled) return fail(std::move(settled.error()));
     if (!bytes) return fail(std::move(bytes.error()));
     loaded.bytes = std::move(*bytes);
     loaded.record = std::move(opened->record);

@@ -10,9 +10,15 @@ Result<VerifiedSlotImage> open_verified_slot(const BakeRun& run, RomSlotId slot)
   auto file = run.open_slot_rom(slot);
   if (!file) return fail(std::move(file.error()));
   containers::nitrofs::FileRomImage image(std::move(*file));
-  auto record = verify_rom_slot(slot, image, run.config);
-  if (!record) return fail(std::move(record.error()));
-  return VerifiedSlotImage{std::move(image), std::move(*record)};
+  auto verified = verify_rom_slot_digest_aside(slot, image, run.config);
+  if (!verified) return fail(std::move(verified.error()));
+  VerifiedSlotImage opened{std::move(image), std::move(verified->first), DigestGuard(verified->second)};
+  auto gate = run.assets.write_made([digest = verified->second]() -> Result<PlannedFiles> {
+    if (const auto& sha1 = digest.get(); !sha1) return fail(sha1.error());
+    return PlannedFiles{};
+  });
+  if (!gate) return fail(std::move(gate.error()));
+  return opened;
 }
 
 Result<void> write_asset(const BakeRun& run, std::string_view relative_path, std::vector<std::uint8_t> bytes) {

@@ -14,6 +14,7 @@
 #include "pipeline/bake_progress.hpp"
 #include "pipeline/extraction_config.hpp"
 #include "pipeline/records.hpp"
+#include "pipeline/verify_rom.hpp"
 #include "shell/read_only_file.hpp"
 
 namespace tessarel::pipeline {
@@ -32,14 +33,36 @@ struct BakeRun {
   CacheAssetCounts counts;
 };
 
-// A slot's image, open, with the record its verification gave.
+// Waits for a digest that reads the image before the image closes.
+class DigestGuard {
+ public:
+  explicit DigestGuard(PendingDigest pending) : pending_(std::move(pending)) {}
+  DigestGuard(DigestGuard&&) noexcept = default;
+  DigestGuard& operator=(DigestGuard&&) noexcept = default;
+  ~DigestGuard() {
+    if (pending_.valid()) pending_.wait();
+  }
+  [[nodiscard]] const PendingDigest& pending() const { return pending_; }
+
+ private:
+  PendingDigest pending_;
+};
+
+// A slot's image, open, with the record its verification gave; its digest may
+// still be running (settle_digest fills it into the record).
 struct VerifiedSlotImage {
   containers::nitrofs::FileRomImage image;
   VerifiedSlotRecord record;
+  DigestGuard digest;  // after the image: destroyed, and so waited for, first
+
+  Result<void> settle_digest() { return settle_verified_digest(record, digest.pending()); }
 };
 
-// Opens the slot's image and verifies it with the run's configuration. On a
-// failure the image is already closed.
+// Opens the slot's image and verifies it with the run's configuration, its
+// digest running beside what follows. A gate is queued to the run's writer
+// first: nothing the slot writes or emits goes out before the digest is done,
+// and a failed digest is the slot's error, as if verification had failed. On a
+// failure here the image is already closed.
 Result<VerifiedSlotImage> open_verified_slot(const BakeRun& run, RomSlotId slot);
 
 // Queues an asset at `relative_path` ("/"-separated) inside the cache; its

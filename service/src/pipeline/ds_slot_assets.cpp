@@ -1,6 +1,8 @@
 #include "pipeline/ds_slot_assets.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "codecs/audio/swar.hpp"
 #include "codecs/pixel/pixel.hpp"
 #include "containers/nitro2d/btx0.hpp"
 #include "containers/nitro2d/ncgr.hpp"
@@ -255,14 +258,22 @@ Result<void> bake_black_white_assets(BakeRun& run, RomImage& image, const NitroF
                              "missing /wb_sound_data.sdat sound archive in NitroFS");
   if (!sdat) return fail(std::move(sdat.error()));
   if (auto emitted = run.assets.emit(bake_progress::black_white_cries_started(n)); !emitted) return emitted;
-  auto cries = extract_sdat_cries(image, sdat->offset, sdat->length, n,
-                                  [&run](std::uint16_t species, std::vector<std::uint8_t> wav) {
-                                    return write_asset(run, "audio/cries/" + std::to_string(species) + ".wav",
-                                                       std::move(wav));
-                                  });
-  if (!cries) return fail(std::move(cries.error()));
-  run.counts.criesWavCount = *cries;
-  return {};
+  // Each cry decodes on a worker; one whose wave does not decode is left out.
+  // The count is taken once every cry before it is written.
+  auto decoded = std::make_shared<std::atomic<std::uint64_t>>(0);
+  auto walked = walk_sdat_cry_archives(
+      image, sdat->offset, sdat->length, n, [&run, decoded](std::uint16_t species, Bytes archive) {
+        return run.assets.write_made([archive = std::move(archive), species, decoded]() -> Result<PlannedFiles> {
+          auto wav = codecs::audio::decode_swar_first_wave_to_wav(archive);
+          PlannedFiles files;
+          if (!wav) return files;
+          decoded->fetch_add(1);
+          files.push_back({"audio/cries/" + std::to_string(species) + ".wav", std::move(*wav)});
+          return files;
+        });
+      });
+  if (!walked) return walked;
+  return run.assets.after_written([&run, decoded] { run.counts.criesWavCount = decoded->load(); });
 }
 
 Result<void> bake_heartgold_soulsilver_followers(BakeRun& run, RomImage& image, const NitroFsIndex& index) {

@@ -72,9 +72,8 @@ Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_off
                             });
 }
 
-Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_offset,
-                                         std::uint64_t sdat_length, std::uint16_t species_count,
-                                         const CryWriter& write) {
+Result<void> walk_sdat_cry_archives(RomImage& image, std::uint64_t sdat_offset, std::uint64_t sdat_length,
+                                    std::uint16_t species_count, const CryArchiveSink& take) {
   if (sdat_length < kSdatHeaderSize) return fail(corrupt_sdat("SDAT smaller than 64-byte header"));
   auto header = read_exact_at(image, sdat_offset, kSdatHeaderSize);
   if (!header) return fail(std::move(header.error()));
@@ -97,24 +96,34 @@ Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_off
   const std::uint32_t list_offset = le32(*info, kWaveArchiveListField);
   const std::uint32_t record_count = field_at(*info, list_offset).value_or(0);
 
-  std::uint64_t written = 0;
-  std::vector<std::uint8_t> archive;
   for (std::uint32_t j = 1; j <= species_count && j < record_count; ++j) {
     const auto species = static_cast<std::uint16_t>(j);
     const auto location = locate_wave_archive(*info, *fat, list_offset, species);
     if (!location) continue;
-    archive.resize(location->size);
+    std::vector<std::uint8_t> archive(location->size);
     if (auto sought = image.seek(sdat_offset + location->offset); !sought) {
       return fail(std::move(sought.error()));
     }
     if (auto read = image.read_exact(archive); !read) return fail(std::move(read.error()));
-    auto wav = codecs::audio::decode_swar_first_wave_to_wav(archive);
-    if (!wav) continue;
-    if (auto saved = write(species, std::move(*wav)); !saved) {
-      return fail(std::move(saved.error()));
-    }
-    ++written;
+    if (auto taken = take(species, std::move(archive)); !taken) return taken;
   }
+  return {};
+}
+
+Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_offset,
+                                         std::uint64_t sdat_length, std::uint16_t species_count,
+                                         const CryWriter& write) {
+  std::uint64_t written = 0;
+  auto walked = walk_sdat_cry_archives(
+      image, sdat_offset, sdat_length, species_count,
+      [&](std::uint16_t species, std::vector<std::uint8_t> archive) -> Result<void> {
+        auto wav = codecs::audio::decode_swar_first_wave_to_wav(archive);
+        if (!wav) return {};
+        if (auto saved = write(species, std::move(*wav)); !saved) return saved;
+        ++written;
+        return {};
+      });
+  if (!walked) return fail(std::move(walked.error()));
   return written;
 }
 

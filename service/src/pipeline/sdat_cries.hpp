@@ -24,6 +24,16 @@ inline constexpr std::uint32_t kSdatMaxWaveArchiveSize = 0x200000;
 Result<void> write_cry_wav(const std::filesystem::path& cache_dir, std::uint16_t species,
                            std::vector<std::uint8_t> wav);
 
+// Takes the wave archive of one species, as read; a failure ends the walk.
+using CryArchiveSink = std::function<Result<void>(std::uint16_t species, std::vector<std::uint8_t> archive)>;
+
+// Walks the sound archive stored at `sdat_offset` (`sdat_length` bytes) in
+// `image` and hands the wave archive of each species j, 1 <= j <= `species_count`,
+// that has a usable record to `take`, in species order. Read failures end the walk.
+Result<void> walk_sdat_cry_archives(containers::nitrofs::RomImage& image, std::uint64_t sdat_offset,
+                                    std::uint64_t sdat_length, std::uint16_t species_count,
+                                    const CryArchiveSink& take);
+
 // Takes the cry of one species: its WAV bytes; a failure ends the walk.
 using CryWriter = std::function<Result<void>(std::uint16_t species, std::vector<std::uint8_t> wav)>;
 

@@ -62,4 +62,14 @@ Result<std::string> sha1_hex_of_file(int fd) {
   });
 }
 
+Result<std::string> sha1_hex_of_file_positional(int fd) {
+  off_t at = 0;
+  return sha1_hex_streaming([fd, &at](std::span<std::uint8_t> buffer) -> Result<std::size_t> {
+    const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+    if (n < 0) return fail(last_os_error());
+    at += n;
+    return static_cast<std::size_t>(n);
+  });
+}
+
 }  // namespace tessarel::pipeline

@@ -24,4 +24,8 @@ Result<std::string> sha1_hex_streaming(const ReadSome& read_some);
 // read error (EINTR included: no read is retried) is `IO` with the system's text.
 Result<std::string> sha1_hex_of_file(int fd);
 
+// The same digest read by absolute positions, leaving the file position alone,
+// so that other readers of the descriptor may run meanwhile.
+Result<std::string> sha1_hex_of_file_positional(int fd);
+
 }  // namespace tessarel::pipeline

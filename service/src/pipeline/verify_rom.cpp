@@ -87,6 +87,42 @@ Result<VerifiedSlotRecord> verify_rom_slot(RomSlotId slot, nitrofs::FileRomImage
   };
 }
 
+Result<std::pair<VerifiedSlotRecord, PendingDigest>> verify_rom_slot_digest_aside(RomSlotId slot,
+                                                                                   nitrofs::FileRomImage& image,
+                                                                                   const ExtractionConfig& config) {
+  auto length = checked_length(image);
+  if (!length) return fail(std::move(length.error()));
+  auto header = read_slot_header(slot, image);
+  if (!header) return fail(std::move(header.error()));
+  const int fd = image.file().fd();
+  PendingDigest digest = std::async(std::launch::async, [fd] { return sha1_hex_of_file_positional(fd); }).share();
+  auto anchor = slot_anchor(slot, image, config);
+  if (!anchor) {
+    if (const auto& sha1 = digest.get(); !sha1) return fail(sha1.error());
+    return fail(std::move(anchor.error()));
+  }
+  VerifiedSlotRecord record{
+      .slotId = slot,
+      .gameCode = std::move(header->game_code),
+      .revision = header->revision,
+      .byteLength = *length,
+      .sha1Hex = {},
+      .tier = VerificationTier::verified_compatible,
+      .anchorFingerprint = std::move(*anchor),
+  };
+  return std::pair{std::move(record), std::move(digest)};
+}
+
+Result<void> settle_verified_digest(VerifiedSlotRecord& record, const PendingDigest& digest,
+                                    const KnownDumpDigests& known) {
+  const auto& sha1 = digest.get();
+  if (!sha1) return fail(sha1.error());
+  record.sha1Hex = *sha1;
+  record.tier = known.contains(record.slotId, *sha1) ? VerificationTier::verified_exact
+                                                     : VerificationTier::verified_compatible;
+  return {};
+}
+
 Result<std::vector<std::uint8_t>> read_gba_rom_fully(nitrofs::RomImage& image) {
   auto length = checked_length(image);
   if (!length) return fail(std::move(length.error()));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "containers/nitrofs/rom_image.hpp"
@@ -25,6 +28,22 @@ inline constexpr std::uint64_t kMaxGbaRomLength = 0x2000000;
 Result<VerifiedSlotRecord> verify_rom_slot(RomSlotId slot, containers::nitrofs::FileRomImage& image,
                                            const ExtractionConfig& config,
                                            const KnownDumpDigests& known = kKnownDumpDigests);
+
+// A digest being computed on a thread of its own.
+using PendingDigest = std::shared_future<Result<std::string>>;
+
+// The same verification with its digest computed beside the anchor and beside
+// whatever the caller does next: the size and header checks in order, then the
+// digest starts on its own thread (reading by absolute positions) while the
+// anchor is taken. The record answered has no digest or tier yet
+// (settle_verified_digest fills them in). A failed anchor waits for the digest,
+// whose failure comes first, as it does in verify_rom_slot.
+Result<std::pair<VerifiedSlotRecord, PendingDigest>> verify_rom_slot_digest_aside(
+    RomSlotId slot, containers::nitrofs::FileRomImage& image, const ExtractionConfig& config);
+
+// Waits for the digest and puts it and its tier into the record; its failure passes through.
+Result<void> settle_verified_digest(VerifiedSlotRecord& record, const PendingDigest& digest,
+                                    const KnownDumpDigests& known = kKnownDumpDigests);
 
 // The whole of a GBA image of 512 bytes to 32 MiB.
 Result<std::vector<std::uint8_t>> read_gba_rom_fully(containers::nitrofs::RomImage& image);
