@@ -401,7 +401,7 @@ describe("spectating, log, cries and summary", () => {
     expect(view.left).toBe(2);
   });
 
-  it("the foe's cry plays once per species and battle in the native shell", () => {
+  it("in the desktop shell a foe cries once for each species it shows in a battle", () => {
     const play = vi.spyOn(audioManager, "playCryAudio").mockReturnValue(undefined);
     const view = mount(battleState(), { nativeRuntime: true, cacheReady: true });
     view.rerender(battleState({ turn: 2 }), { nativeRuntime: true, cacheReady: true });
