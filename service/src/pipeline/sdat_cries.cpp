@@ -63,15 +63,6 @@ Result<void> write_cry_wav(const std::filesystem::path& cache_dir, std::uint16_t
       path, std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()));
 }
 
-Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_offset,
-                                         std::uint64_t sdat_length, std::uint16_t species_count,
-                                         const std::filesystem::path& cache_dir) {
-  return extract_sdat_cries(image, sdat_offset, sdat_length, species_count,
-                            [&cache_dir](std::uint16_t species, std::vector<std::uint8_t> wav) {
-                              return write_cry_wav(cache_dir, species, std::move(wav));
-                            });
-}
-
 Result<void> walk_sdat_cry_archives(RomImage& image, std::uint64_t sdat_offset, std::uint64_t sdat_length,
                                     std::uint16_t species_count, const CryArchiveSink& take) {
   if (sdat_length < kSdatHeaderSize) return fail(corrupt_sdat("SDAT smaller than 64-byte header"));
@@ -112,14 +103,14 @@ Result<void> walk_sdat_cry_archives(RomImage& image, std::uint64_t sdat_offset, 
 
 Result<std::uint64_t> extract_sdat_cries(RomImage& image, std::uint64_t sdat_offset,
                                          std::uint64_t sdat_length, std::uint16_t species_count,
-                                         const CryWriter& write) {
+                                         const std::filesystem::path& cache_dir) {
   std::uint64_t written = 0;
   auto walked = walk_sdat_cry_archives(
       image, sdat_offset, sdat_length, species_count,
       [&](std::uint16_t species, std::vector<std::uint8_t> archive) -> Result<void> {
         auto wav = codecs::audio::decode_swar_first_wave_to_wav(archive);
         if (!wav) return {};
-        if (auto saved = write(species, std::move(*wav)); !saved) return saved;
+        if (auto saved = write_cry_wav(cache_dir, species, std::move(*wav)); !saved) return saved;
         ++written;
         return {};
       });

@@ -34,9 +34,6 @@ Result<void> walk_sdat_cry_archives(containers::nitrofs::RomImage& image, std::u
                                     std::uint64_t sdat_length, std::uint16_t species_count,
                                     const CryArchiveSink& take);
 
-// Takes the cry of one species: its WAV bytes; a failure ends the walk.
-using CryWriter = std::function<Result<void>(std::uint16_t species, std::vector<std::uint8_t> wav)>;
-
 // Walks the sound archive stored at `sdat_offset` (`sdat_length` bytes) in
 // `image` and writes the first wave of wave archive j as the cry of species j,
 // for 1 <= j <= `species_count`. Species without a usable or decodable wave
@@ -47,9 +44,5 @@ Result<std::uint64_t> extract_sdat_cries(containers::nitrofs::RomImage& image,
                                          std::uint16_t species_count,
                                          const std::filesystem::path& cache_dir);
 
-// The same walk, handing each cry to `write` instead of writing it below a directory.
-Result<std::uint64_t> extract_sdat_cries(containers::nitrofs::RomImage& image,
-                                         std::uint64_t sdat_offset, std::uint64_t sdat_length,
-                                         std::uint16_t species_count, const CryWriter& write);
 
 }  // namespace tessarel::pipeline

@@ -54,15 +54,6 @@ Result<std::string> sha1_hex_streaming(const ReadSome& read_some) {
 }
 
 Result<std::string> sha1_hex_of_file(int fd) {
-  if (::lseek(fd, 0, SEEK_SET) < 0) return fail(last_os_error());
-  return sha1_hex_streaming([fd](std::span<std::uint8_t> buffer) -> Result<std::size_t> {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n < 0) return fail(last_os_error());
-    return static_cast<std::size_t>(n);
-  });
-}
-
-Result<std::string> sha1_hex_of_file_positional(int fd) {
   off_t at = 0;
   return sha1_hex_streaming([fd, &at](std::span<std::uint8_t> buffer) -> Result<std::size_t> {
     const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);

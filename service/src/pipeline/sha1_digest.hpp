@@ -20,12 +20,10 @@ using ReadSome = std::function<Result<std::size_t>(std::span<std::uint8_t>)>;
 // a read returns 0 bytes, as 40 lower-case hex digits. Read errors pass through.
 Result<std::string> sha1_hex_streaming(const ReadSome& read_some);
 
-// SHA-1 of the whole file: seeks to 0 and reads until end of file. Any seek or
-// read error (EINTR included: no read is retried) is `IO` with the system's text.
+// SHA-1 of the whole file, read by absolute positions from 0 to the end of file;
+// the file position is left alone, so other readers of the descriptor may run
+// meanwhile. Any read error (EINTR included: no read is retried) is `IO` with
+// the system's text.
 Result<std::string> sha1_hex_of_file(int fd);
-
-// The same digest read by absolute positions, leaving the file position alone,
-// so that other readers of the descriptor may run meanwhile.
-Result<std::string> sha1_hex_of_file_positional(int fd);
 
 }  // namespace tessarel::pipeline

@@ -66,25 +66,12 @@ Result<std::string> slot_anchor(RomSlotId slot, nitrofs::RomImage& image, const 
 
 Result<VerifiedSlotRecord> verify_rom_slot(RomSlotId slot, nitrofs::FileRomImage& image,
                                            const ExtractionConfig& config, const KnownDumpDigests& known) {
-  auto length = checked_length(image);
-  if (!length) return fail(std::move(length.error()));
-  auto header = read_slot_header(slot, image);
-  if (!header) return fail(std::move(header.error()));
-  auto sha1 = sha1_hex_of_file(image.file().fd());
-  if (!sha1) return fail(std::move(sha1.error()));
-  const VerificationTier tier =
-      known.contains(slot, *sha1) ? VerificationTier::verified_exact : VerificationTier::verified_compatible;
-  auto anchor = slot_anchor(slot, image, config);
-  if (!anchor) return fail(std::move(anchor.error()));
-  return VerifiedSlotRecord{
-      .slotId = slot,
-      .gameCode = std::move(header->game_code),
-      .revision = header->revision,
-      .byteLength = *length,
-      .sha1Hex = std::move(*sha1),
-      .tier = tier,
-      .anchorFingerprint = std::move(*anchor),
-  };
+  auto verified = verify_rom_slot_digest_aside(slot, image, config);
+  if (!verified) return fail(std::move(verified.error()));
+  if (auto settled = settle_verified_digest(verified->first, verified->second, known); !settled) {
+    return fail(std::move(settled.error()));
+  }
+  return std::move(verified->first);
 }
 
 Result<std::pair<VerifiedSlotRecord, PendingDigest>> verify_rom_slot_digest_aside(RomSlotId slot,
@@ -95,7 +82,7 @@ Result<std::pair<VerifiedSlotRecord, PendingDigest>> verify_rom_slot_digest_asid
   auto header = read_slot_header(slot, image);
   if (!header) return fail(std::move(header.error()));
   const int fd = image.file().fd();
-  PendingDigest digest = std::async(std::launch::async, [fd] { return sha1_hex_of_file_positional(fd); }).share();
+  PendingDigest digest = std::async(std::launch::async, [fd] { return sha1_hex_of_file(fd); }).share();
   auto anchor = slot_anchor(slot, image, config);
   if (!anchor) {
     if (const auto& sha1 = digest.get(); !sha1) return fail(sha1.error());
